@@ -66,14 +66,14 @@ private:
 class ProgressTo : public ActionInterval {
 public:
     static ProgressTo* create(float duration, float percent);
-    bool initWithDuration(float duration, float percent);
 
     ProgressTo* clone() const override;
-    ProgressTo* reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
 private:
+    explicit ProgressTo(float percent) : to_(percent) {}
+
     float to_ = 0.0f;
     float from_ = 0.0f;
 };
@@ -82,14 +82,14 @@ private:
 class ProgressFromTo : public ActionInterval {
 public:
     static ProgressFromTo* create(float duration, float fromPercent, float toPercent);
-    bool initWithDuration(float duration, float fromPercent, float toPercent);
 
     ProgressFromTo* clone() const override;
-    ProgressFromTo* reverse() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
 private:
+    ProgressFromTo(float fromPercent, float toPercent) : from_(fromPercent), to_(toPercent) {}
+
     float from_ = 0.0f;
     float to_ = 0.0f;
 };
