@@ -46,7 +46,7 @@ protected:
 private:
     SdlAudioEngine(bool ownsAudioSubsystem);
     Mix_Chunk* chunk(const std::string& path);
-    int playOnFreeChannel(Mix_Chunk* c, bool loop);
+    int freeChannel();  // grows the mixer's channels when all are busy; -1 at the cap
     int channelOf(unsigned id) const;  // -1 if the id no longer owns a channel
     void freeMusic();
 
