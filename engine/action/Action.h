@@ -46,9 +46,17 @@ public:
 protected:
     Action() = default;
 
+    // True when the action has been stopped, or started again, since the run
+    // that began on `target` with start number `startCount`. Composites check
+    // it after each child: a child's callback may stop or restart its parent.
+    bool interrupted(const Node* target, unsigned startCount) const {
+        return target_ != target || startCount_ != startCount;
+    }
+
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
+    unsigned startCount_ = 0;
 };
 
 // An action with a known length in seconds.

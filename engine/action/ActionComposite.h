@@ -34,7 +34,7 @@ private:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
 
     std::vector<FiniteTimeAction*> actions_;
-    std::vector<double> startTimes_;
+    std::vector<double> boundaries_;  // start of each child, then the end
     size_t current_ = 0;
     bool currentStarted_ = false;
 };

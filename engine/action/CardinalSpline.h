@@ -1,6 +1,7 @@
 // Movement along a cardinal spline through a list of points. The path passes
 // through every point, in order, with equal time between neighbours.
-// Tension 0 gives the rounded Catmull-Rom curve, 1 gives straight lines.
+// Tension 0 gives the roundest curve, 1 gives straight lines between the
+// points; the Catmull-Rom actions use 0.5.
 #pragma once
 
 #include <vector>
@@ -53,7 +54,7 @@ protected:
     Vec2 origin_;
 };
 
-// A cardinal spline with tension 0.5.
+// A cardinal spline with tension 0.5: the game's gentle curved paths.
 class CatmullRomTo : public CardinalSplineTo {
 public:
     static CatmullRomTo* create(float duration, const std::vector<Vec2>& points);
