@@ -99,6 +99,7 @@ public:
     void handleTouchEnded(const Vec2& world);
     void handleTouchCancelled();
 
+    void removeChild(Node* child, bool cleanup = true) override;
     void onEnter() override;
     void onExit() override;
 
