@@ -24,3 +24,9 @@ struct SceneRoute {
 
 // The row for the number, or null when the table has none.
 const SceneRoute* findSceneRoute(SceneId id);
+
+// Rows added at run time stand before the built-in ones: tests route to
+// scenes of their own through them, and a row with a null maker hides a
+// built-in row. Adding a number again replaces its added row.
+void addSceneRoute(const SceneRoute& route);
+void removeAddedSceneRoute(SceneId id);

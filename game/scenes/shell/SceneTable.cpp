@@ -1,0 +1,41 @@
+#include "game/scenes/shell/SceneTable.h"
+
+#include <vector>
+
+namespace {
+
+// One row per scene that exists; a scene joins the table when it is built.
+const std::vector<SceneRoute> kRoutes = {
+};
+
+std::vector<SceneRoute>& addedRoutes() {
+    static std::vector<SceneRoute> routes;
+    return routes;
+}
+
+}  // namespace
+
+const SceneRoute* findSceneRoute(SceneId id) {
+    for (const SceneRoute& route : addedRoutes()) {
+        if (route.id == id) return route.make ? &route : nullptr;
+    }
+    for (const SceneRoute& route : kRoutes) {
+        if (route.id == id) return &route;
+    }
+    return nullptr;
+}
+
+void addSceneRoute(const SceneRoute& route) {
+    removeAddedSceneRoute(route.id);
+    addedRoutes().push_back(route);
+}
+
+void removeAddedSceneRoute(SceneId id) {
+    std::vector<SceneRoute>& routes = addedRoutes();
+    for (auto it = routes.begin(); it != routes.end(); ++it) {
+        if (it->id == id) {
+            routes.erase(it);
+            return;
+        }
+    }
+}
