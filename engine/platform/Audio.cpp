@@ -114,10 +114,7 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     const std::string path = resolveExisting(file, "music");
     if (path.empty()) return;
     double length = -1.0;
-    if (!backendPlayMusic(path, loop, length)) {
-        logMissingOnce(file, "music");
-        return;
-    }
+    if (!backendPlayMusic(path, loop, length)) return;  // the backend said why
     musicAudible_ = true;
     if (!loop && length >= 0.0) musicEndsAt_ = now() + length;
 }
@@ -186,7 +183,6 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     double length = -1.0;
     if (!path.empty()) {
         e.audible = backendPlayEffect(id, path, loop, safePitch, safePan, e.gain, length);
-        if (!e.audible) logMissingOnce(file, "sound effect");
     }
     if (!e.audible) length = 0.0;
     if (length < 0.0) length = SilentAudioEngine::kDefaultEffectLength;

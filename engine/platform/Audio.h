@@ -9,7 +9,10 @@
 // - An empty file name is ignored: playEffect returns 0, nothing is logged.
 // - A missing sound file logs one line per file name and plays silence, but
 //   the call is still recorded and playEffect still returns a fresh id, so
-//   the caller can stop it like any other (it is simply never "playing").
+//   the caller can stop it like any other. A missing one-shot is over at
+//   once; missing looping effects and missing music count as playing until
+//   stopped, so a game that restarts sounds it thinks have ended does not
+//   retry them every frame.
 // - stopEffect with 0, an unknown id or the id of a finished effect does
 //   nothing: ids are never recycled, so a stale id cannot stop another sound.
 // - Looping effects count as playing until stopped; a one-shot stops counting
@@ -103,9 +106,10 @@ public:
 protected:
     AudioEngine();
 
-    // Backend hooks. Paths are already resolved and known to exist; file
-    // names are the game's, for log lines. Lengths are in seconds, < 0 if
-    // unknown.
+    // Backend hooks. Paths are already resolved and known to exist. Lengths
+    // are in seconds, < 0 if unknown. A play that fails (a file that does
+    // not decode) returns false after the backend's own log line, which it
+    // writes once per path.
     virtual bool backendPlayMusic(const std::string& path, bool loop, double& length) = 0;
     virtual void backendStopMusic(bool releaseData) = 0;
     virtual void backendPauseMusic() = 0;
@@ -126,7 +130,7 @@ protected:
     virtual bool backendEffectActive(unsigned id) { return (void)id, true; }
     virtual void backendEnd() = 0;
 
-    // Backends call this once, with their own sentence, so one line per file.
+    // One line per name, however often it is asked for.
     void logMissingOnce(const std::string& file, const char* what);
 
 private:

@@ -85,9 +85,11 @@ void SdlAudioEngine::freeMusic() {
 bool SdlAudioEngine::backendPlayMusic(const std::string& path, bool loop, double& length) {
     if (!music_ || path != musicPath_) {
         freeMusic();
+        if (brokenMusic_.count(path)) return false;
         music_ = Mix_LoadMUS(path.c_str());
         if (!music_) {
             logMessage(LogLevel::Warn, kTag, "cannot decode music \"%s\": %s", path.c_str(), Mix_GetError());
+            brokenMusic_.insert(path);
             return false;
         }
         musicPath_ = path;
@@ -120,10 +122,8 @@ Mix_Chunk* SdlAudioEngine::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-    if (!c) {
-        logMessage(LogLevel::Warn, kTag, "cannot decode sound \"%s\": %s", path.c_str(), Mix_GetError());
-        return nullptr;
-    }
+    // A failure is cached too, so a broken file is tried and reported once.
+    if (!c) logMessage(LogLevel::Warn, kTag, "cannot decode sound \"%s\": %s", path.c_str(), Mix_GetError());
     chunks_[path] = c;
     return c;
 }
@@ -205,7 +205,8 @@ void SdlAudioEngine::backendEnd() {
     Mix_HaltChannel(-1);
     freeMusic();
     Mix_HaltMusic();
-    for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
+    for (auto& [path, c] : chunks_)
+        if (c) Mix_FreeChunk(c);
     chunks_.clear();
     effectChannel_.clear();
     std::fill(channelOwner_.begin(), channelOwner_.end(), 0u);

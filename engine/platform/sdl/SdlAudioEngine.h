@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,8 @@ private:
     bool warnedPitch_ = false;
     Mix_Music* music_ = nullptr;
     std::string musicPath_;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: does not decode
+    std::set<std::string> brokenMusic_;
     std::map<unsigned, int> effectChannel_;
     std::vector<unsigned> channelOwner_;  // id now on each channel, 0 = none
 };
