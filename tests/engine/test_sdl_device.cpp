@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -252,6 +253,81 @@ TEST_F(SdlDevice, RenderQueueDrawsRotatedQuadsThroughTheDevice) {
     // The square's bounding-box corners stay empty once it is turned.
     EXPECT_TRUE(near(pixelAt(img, 8, 8), Color4B(0, 0, 0, 0), 0));
     EXPECT_TRUE(near(pixelAt(img, 31, 31), Color4B(0, 0, 0, 0), 0));
+}
+
+SDL_Event mouseButton(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event key(SDL_Keycode sym, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+TEST_F(SdlDevice, PollTranslatesWhatTheHostNeedsAndDropsTheRest) {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 7;
+    motion.motion.y = 9;
+    motion.motion.state = SDL_BUTTON_LMASK;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    using K = PlatformEvent::Kind;
+    struct Case {
+        SDL_Event in;
+        bool reported;
+        K kind;
+        int x, y;
+        bool held;
+    };
+    const Case cases[] = {
+        {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20), true, K::MouseDown, 10, 20, true},
+        {motion, true, K::MouseMove, 7, 9, true},
+        {mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 11, 21), true, K::MouseUp, 11, 21, false},
+        {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1), false, K::Quit, 0, 0, false},
+        {key(SDLK_ESCAPE), true, K::BackKey, 0, 0, false},
+        {key(SDLK_BACKSPACE), true, K::BackKey, 0, 0, false},
+        {key(SDLK_AC_BACK), true, K::BackKey, 0, 0, false},
+        {key(SDLK_ESCAPE, 1), false, K::Quit, 0, 0, false},  // auto-repeat is not a second press
+        {key(SDLK_a), false, K::Quit, 0, 0, false},
+        {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), true, K::FocusLost, 0, 0, false},
+        {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), true, K::FocusGained, 0, 0, false},
+        {windowEvent(SDL_WINDOWEVENT_MOVED), false, K::Quit, 0, 0, false},
+        {quit, true, K::Quit, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Event in = c.in;
+        ASSERT_EQ(SDL_PushEvent(&in), 1);
+        PlatformEvent out;
+        out.x = -1;
+        // SDL ends each polling round at a marker of its own, so an event
+        // pushed after one round may only show in the next.
+        const bool got = platform_->pollEvent(out) || platform_->pollEvent(out);
+        EXPECT_EQ(got, c.reported) << "SDL event type " << c.in.type;
+        if (!got) continue;
+        EXPECT_EQ(out.kind, c.kind);
+        EXPECT_EQ(out.x, c.x);
+        EXPECT_EQ(out.y, c.y);
+        EXPECT_EQ(out.buttonHeld, c.held);
+    }
+    PlatformEvent out;
+    EXPECT_FALSE(platform_->pollEvent(out));
 }
 
 TEST(SdlDeviceLifetime, TexturesOutlivingThePlatformAreHarmless) {

@@ -54,6 +54,12 @@ SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer) : renderer_(rendere
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     refreshWindowSize();
+    if (renderer_) {
+        white_ = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        const Uint32 texel = 0xffffffffu;
+        if (!white_ || SDL_UpdateTexture(white_, nullptr, &texel, 4) != 0)
+            logMessage(LogLevel::Error, kTag, "cannot make the solid-colour texture: %s", SDL_GetError());
+    }
 }
 
 SdlGraphicsDevice::~SdlGraphicsDevice() {
@@ -62,6 +68,7 @@ SdlGraphicsDevice::~SdlGraphicsDevice() {
         tex->detachDevice();
         SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
     }
+    if (white_) SDL_DestroyTexture(white_);
 }
 
 void SdlGraphicsDevice::refreshWindowSize() const {
@@ -176,20 +183,21 @@ bool SdlGraphicsDevice::applyBlend(SDL_Texture* tex, BlendMode blend) {
         blend = BlendMode::Alpha;
     }
     const SDL_BlendMode mode = sdlBlend(blend);
-    const int rc = tex ? SDL_SetTextureBlendMode(tex, mode) : SDL_SetRenderDrawBlendMode(renderer_, mode);
-    return rc == 0;
+    return SDL_SetTextureBlendMode(tex, mode) == 0;
 }
 
 void SdlGraphicsDevice::drawTriangles(Texture* tex, BlendMode blend, const DeviceVertex* vertices,
                                       int vertexCount, const int* indices, int indexCount) {
     if (!renderer_ || !vertices || vertexCount <= 0 || !indices || indexCount < 3) return;
-    SDL_Texture* handle = nullptr;
+    // Solid colours sample a white texel: SDL's software renderer ignores
+    // the draw blend mode for untextured geometry, and one path is simpler.
+    SDL_Texture* handle = white_;
     if (tex) {
         if (!live_.count(tex->getHandle())) return;  // from another device or already freed
         handle = static_cast<SDL_Texture*>(tex->getHandle());
         if (tex == target_) return;  // a target cannot be sampled while drawn into
     }
-    if (!applyBlend(handle, blend)) return;
+    if (!handle || !applyBlend(handle, blend)) return;
     // DeviceVertex is laid out like SDL_Vertex, so SDL reads it in place.
     const int stride = int(sizeof(DeviceVertex));
     const auto* base = reinterpret_cast<const uint8_t*>(vertices);

@@ -50,6 +50,7 @@ private:
     bool customBlend_ = false;
     bool warnedNoErase_ = false;
     Texture* target_ = nullptr;
+    SDL_Texture* white_ = nullptr;  // 1x1, for untextured draws
     mutable int windowW_ = 0;
     mutable int windowH_ = 0;
     std::map<void*, Texture*> live_;
