@@ -43,6 +43,8 @@ protected:
     // Labels the router, settles withAd from the connection, stores the
     // scene number. Runs once, right after the layer is made.
     void configure(SceneId target, bool adAsked);
+    // Waits out the loading phase, then runs the class's own end of it.
+    void startLoadingPhase(void (*endOfLoading)(RouterLayer*));
     // The end of the loading phase: tracking flag, label shrink, the
     // advertisement, then the route step after the wait.
     void endLoadingPhase();
