@@ -23,16 +23,11 @@ struct KindName {
     const char* name;
 };
 const KindName kKindNames[] = {
-    {AudioEventKind::MusicStart, "music_start"},
-    {AudioEventKind::MusicStop, "music_stop"},
-    {AudioEventKind::MusicPause, "music_pause"},
-    {AudioEventKind::MusicResume, "music_resume"},
-    {AudioEventKind::EffectStart, "effect_start"},
-    {AudioEventKind::EffectStop, "effect_stop"},
-    {AudioEventKind::EffectsPaused, "effects_paused"},
-    {AudioEventKind::EffectsResumed, "effects_resumed"},
-    {AudioEventKind::MusicVolume, "music_volume"},
-    {AudioEventKind::EffectsVolume, "effects_volume"},
+    {AudioEventKind::MusicStart, "music_start"},       {AudioEventKind::MusicStop, "music_stop"},
+    {AudioEventKind::MusicPause, "music_pause"},       {AudioEventKind::MusicResume, "music_resume"},
+    {AudioEventKind::EffectStart, "effect_start"},     {AudioEventKind::EffectStop, "effect_stop"},
+    {AudioEventKind::EffectsPaused, "effects_paused"}, {AudioEventKind::EffectsResumed, "effects_resumed"},
+    {AudioEventKind::MusicVolume, "music_volume"},     {AudioEventKind::EffectsVolume, "effects_volume"},
 };
 
 double monotonicSeconds() {
@@ -90,11 +85,13 @@ void AudioEngine::record(AudioEventKind kind, const std::string& file, unsigned 
 
 void AudioEngine::logMissingOnce(const std::string& file, const char* what) {
     if (!reportedMissing_.insert(file).second) return;
-    logMessage(LogLevel::Warn, kTag, "%s \"%s\" not found or unreadable; playing silence", what, file.c_str());
+    logMessage(LogLevel::Warn, kTag, "%s \"%s\" not found or unreadable; playing silence", what,
+               file.c_str());
 }
 
 std::string AudioEngine::resolveExisting(const std::string& file, const char* what) {
-    const std::string path = resolver_ ? resolver_(file) : FileUtils::getInstance()->fullPathForFilename(file);
+    const std::string path =
+        resolver_ ? resolver_(file) : FileUtils::getInstance()->fullPathForFilename(file);
     if (path.empty()) logMissingOnce(file, what);
     return path;
 }

@@ -188,8 +188,8 @@ protected:
     void backendPauseMusic() override {}
     void backendResumeMusic() override {}
     void backendSetMusicVolume(float) override {}
-    bool backendPlayEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain,
-                           double& length) override;
+    bool backendPlayEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                           float gain, double& length) override;
     void backendStopEffect(unsigned) override {}
     void backendPauseEffects() override {}
     void backendResumeEffects() override {}

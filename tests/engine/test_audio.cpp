@@ -1,9 +1,6 @@
-#include "engine/platform/Audio.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -12,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -24,8 +22,13 @@ void writeWav(const std::string& path, double seconds, int rate, int channels, b
     const uint32_t frames = uint32_t(seconds * rate);
     const uint32_t dataBytes = frames * uint32_t(channels) * 2;
     std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(char((v >> (8 * i)) & 0xff)); };
-    auto u16 = [&](uint16_t v) { out.put(char(v & 0xff)); out.put(char(v >> 8)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.put(char((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](uint16_t v) {
+        out.put(char(v & 0xff));
+        out.put(char(v >> 8));
+    };
     out.write("RIFF", 4);
     u32(36 + dataBytes + (padChunk ? 14 : 0));
     out.write("WAVEfmt ", 8);
@@ -93,8 +96,8 @@ TEST_F(SilentAudio, RecordsEveryCallWithTheClockTime) {
     audio_.stopBackgroundMusic();
 
     using K = AudioEventKind;
-    EXPECT_EQ(kinds(), (std::vector<K>{K::MusicStart, K::EffectStart, K::EffectStop, K::MusicPause, K::MusicResume,
-                                       K::MusicStop}));
+    EXPECT_EQ(kinds(), (std::vector<K>{K::MusicStart, K::EffectStart, K::EffectStop, K::MusicPause,
+                                       K::MusicResume, K::MusicStop}));
     const auto& ev = audio_.events();
     EXPECT_DOUBLE_EQ(ev[0].time, 10.0);
     EXPECT_EQ(ev[0].file, "song.wav");
@@ -122,9 +125,9 @@ TEST_F(SilentAudio, IdsAreFreshAndNonZeroAndStopOnlyTheirOwnEffect) {
     EXPECT_TRUE(audio_.isEffectPlaying(b));
 
     const size_t before = audio_.events().size();
-    audio_.stopEffect(a);       // already stopped
-    audio_.stopEffect(0);       // never valid
-    audio_.stopEffect(99999);   // never handed out
+    audio_.stopEffect(a);      // already stopped
+    audio_.stopEffect(0);      // never valid
+    audio_.stopEffect(99999);  // never handed out
     EXPECT_EQ(audio_.events().size(), before) << "harmless stops must not be recorded";
     EXPECT_TRUE(audio_.isEffectPlaying(b));
     const unsigned c = audio_.playEffect("beep.wav");
@@ -164,8 +167,8 @@ TEST_F(SilentAudio, MissingFileLogsOncePerNameAndStillGivesAnId) {
 }
 
 TEST_F(SilentAudio, OneShotsEndAfterTheirLengthAndLoopsStay) {
-    const unsigned wav = audio_.playEffect("beep.wav");      // 0.5 s from its header
-    const unsigned other = audio_.playEffect("click.mp3");   // unknown length: 1 s
+    const unsigned wav = audio_.playEffect("beep.wav");     // 0.5 s from its header
+    const unsigned other = audio_.playEffect("click.mp3");  // unknown length: 1 s
     const unsigned loop = audio_.playEffect("beep.wav", true);
     clock_ += 0.49;
     EXPECT_EQ(audio_.playingEffects(), (std::vector<unsigned>{wav, other, loop}));
@@ -212,7 +215,7 @@ TEST_F(SilentAudio, StopAllStopsEachLiveEffect) {
 
 TEST_F(SilentAudio, MusicStateFollowsPlayPauseResumeStopAndItsLength) {
     EXPECT_FALSE(audio_.isBackgroundMusicPlaying());
-    audio_.pauseBackgroundMusic();   // nothing playing: nothing recorded
+    audio_.pauseBackgroundMusic();  // nothing playing: nothing recorded
     audio_.resumeBackgroundMusic();
     audio_.stopBackgroundMusic();
     EXPECT_TRUE(audio_.events().empty());
@@ -247,8 +250,8 @@ struct VolumeCase {
 TEST_F(SilentAudio, VolumesDefaultToOneAndAreClamped) {
     EXPECT_FLOAT_EQ(audio_.getBackgroundMusicVolume(), 1.0f);
     EXPECT_FLOAT_EQ(audio_.getEffectsVolume(), 1.0f);
-    const VolumeCase cases[] = {{0.25f, 0.25f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {-3.0f, 0.0f}, {7.0f, 1.0f},
-                                {std::nanf(""), 0.0f}};
+    const VolumeCase cases[] = {{0.25f, 0.25f}, {0.0f, 0.0f}, {1.0f, 1.0f},
+                                {-3.0f, 0.0f},  {7.0f, 1.0f}, {std::nanf(""), 0.0f}};
     for (const VolumeCase& c : cases) {
         audio_.setBackgroundMusicVolume(c.set);
         audio_.setEffectsVolume(c.set);
@@ -320,7 +323,8 @@ TEST(AudioEventNames, AreDistinctAndStable) {
     EXPECT_STREQ(audioEventKindName(AudioEventKind::MusicStart), "music_start");
     EXPECT_STREQ(audioEventKindName(AudioEventKind::EffectStop), "effect_stop");
     std::set<std::string> names;
-    for (int k = 0; k <= int(AudioEventKind::EffectsVolume); ++k) names.insert(audioEventKindName(AudioEventKind(k)));
+    for (int k = 0; k <= int(AudioEventKind::EffectsVolume); ++k)
+        names.insert(audioEventKindName(AudioEventKind(k)));
     EXPECT_EQ(names.size(), size_t(AudioEventKind::EffectsVolume) + 1);
     EXPECT_EQ(names.count("unknown"), 0u);
 }

@@ -1,7 +1,6 @@
-#include "engine/platform/NullGraphicsDevice.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/platform/NullGraphicsDevice.h"
 #include "engine/scene/RenderQueue.h"
 
 namespace eng {
@@ -127,7 +126,8 @@ TEST(NullDevice, RecordsWhatTheRenderQueueFlushes) {
 TEST(NullDevice, RecordsTheBoundTargetClearsAndPresents) {
     NullGraphicsDevice device;
     RefPtr<Texture> target = adopt(device.createRenderTarget(16, 16));
-    const DeviceVertex v[3] = {{0, 0, 255, 0, 0, 255, 0, 0}, {1, 0, 255, 0, 0, 255, 1, 0}, {0, 1, 255, 0, 0, 255, 0, 1}};
+    const DeviceVertex v[3] = {
+        {0, 0, 255, 0, 0, 255, 0, 0}, {1, 0, 255, 0, 0, 255, 1, 0}, {0, 1, 255, 0, 0, 255, 0, 1}};
     const int idx[3] = {0, 1, 2};
     device.setTarget(target.get());
     device.clear(Color4B(1, 2, 3, 4));

@@ -41,8 +41,8 @@ Color4B pixelAt(const Image& img, int x, int y) {
         if (std::abs(v) > tolerance)
             return ::testing::AssertionFailure()
                    << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << "," << int(got.a)
-                   << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b) << "," << int(want.a)
-                   << ") +-" << tolerance;
+                   << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b) << ","
+                   << int(want.a) << ") +-" << tolerance;
     return ::testing::AssertionSuccess();
 }
 
@@ -131,16 +131,38 @@ struct BlendCase {
 
 const BlendCase kBlendCases[] = {
     {"alpha mixes by source alpha", BlendMode::Alpha, {0, 0, 200, 255}, {255, 0, 0, 128}, {128, 0, 100, 255}},
-    {"additive adds scaled source", BlendMode::Additive, {0, 0, 200, 255}, {255, 0, 0, 128}, {128, 0, 200, 255}},
+    {"additive adds scaled source",
+     BlendMode::Additive,
+     {0, 0, 200, 255},
+     {255, 0, 0, 128},
+     {128, 0, 200, 255}},
     {"additive saturates", BlendMode::Additive, {200, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}},
-    {"premultiplied adds colour unscaled", BlendMode::Premultiplied, {0, 0, 200, 255}, {128, 0, 0, 128},
+    {"premultiplied adds colour unscaled",
+     BlendMode::Premultiplied,
+     {0, 0, 200, 255},
+     {128, 0, 0, 128},
      {128, 0, 100, 255}},
-    {"opaque replaces colour and alpha", BlendMode::Opaque, {0, 0, 200, 255}, {10, 20, 30, 40}, {10, 20, 30, 40}},
-    {"alpha over transparent keeps source alpha", BlendMode::Alpha, {0, 0, 0, 0}, {255, 255, 255, 128},
+    {"opaque replaces colour and alpha",
+     BlendMode::Opaque,
+     {0, 0, 200, 255},
+     {10, 20, 30, 40},
+     {10, 20, 30, 40}},
+    {"alpha over transparent keeps source alpha",
+     BlendMode::Alpha,
+     {0, 0, 0, 0},
+     {255, 255, 255, 128},
      {128, 128, 128, 128}},
     {"erase with full alpha clears", BlendMode::Erase, {0, 0, 200, 255}, {255, 255, 255, 255}, {0, 0, 0, 0}},
-    {"erase with half alpha halves", BlendMode::Erase, {0, 0, 200, 255}, {255, 255, 255, 128}, {0, 0, 100, 127}},
-    {"erase ignores the stamp's colour", BlendMode::Erase, {100, 100, 100, 255}, {0, 0, 0, 255}, {0, 0, 0, 0}},
+    {"erase with half alpha halves",
+     BlendMode::Erase,
+     {0, 0, 200, 255},
+     {255, 255, 255, 128},
+     {0, 0, 100, 127}},
+    {"erase ignores the stamp's colour",
+     BlendMode::Erase,
+     {100, 100, 100, 255},
+     {0, 0, 0, 255},
+     {0, 0, 0, 0}},
 };
 
 TEST_F(SdlDevice, BlendModesCombineAsDocumented) {
@@ -181,7 +203,8 @@ TEST_F(SdlDevice, TextureRoundTripKeepsEveryPixel) {
     src.height = 3;
     for (int y = 0; y < src.height; ++y)
         for (int x = 0; x < src.width; ++x) {
-            const uint8_t px[4] = {uint8_t(x * 50), uint8_t(y * 100), uint8_t(255 - x * 40), uint8_t(60 + x * 30 + y * 5)};
+            const uint8_t px[4] = {uint8_t(x * 50), uint8_t(y * 100), uint8_t(255 - x * 40),
+                                   uint8_t(60 + x * 30 + y * 5)};
             src.rgba.insert(src.rgba.end(), px, px + 4);
         }
     RefPtr<Texture> tex = adopt(device_->createTexture(src));
@@ -198,7 +221,8 @@ TEST_F(SdlDevice, TextureRoundTripKeepsEveryPixel) {
     const Image out = device_->readPixels();
     ASSERT_EQ(out.rgba.size(), src.rgba.size());
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_TRUE(near(pixelAt(out, x, y), pixelAt(src, x, y), 1)) << x << "," << y;
+        for (int x = 0; x < 5; ++x)
+            EXPECT_TRUE(near(pixelAt(out, x, y), pixelAt(src, x, y), 1)) << x << "," << y;
 }
 
 TEST_F(SdlDevice, NewRenderTargetStartsTransparent) {

@@ -1,10 +1,10 @@
-#include "engine/platform/sdl/SdlFontRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <limits>
+
+#include "engine/platform/sdl/SdlFontRenderer.h"
 
 namespace eng {
 namespace {

@@ -1,5 +1,3 @@
-#include "engine/platform/sdl/SdlImageCodec.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/sdl/SdlImageCodec.h"
 
 namespace eng {
 namespace {
@@ -31,7 +30,8 @@ TEST_F(ImageCodecTest, PngRoundTripKeepsEveryPixelAndItsAlpha) {
         for (int x = 0; x < src.width; ++x) {
             // Alpha from fully clear to opaque, colours that differ per pixel,
             // so a dropped channel or swapped order shows.
-            const uint8_t px[4] = {uint8_t(30 * x), uint8_t(60 * y), uint8_t(200 - 20 * x), uint8_t(x * 42 + y)};
+            const uint8_t px[4] = {uint8_t(30 * x), uint8_t(60 * y), uint8_t(200 - 20 * x),
+                                   uint8_t(x * 42 + y)};
             src.rgba.insert(src.rgba.end(), px, px + 4);
         }
     FileUtils::getInstance()->clearFilesWritten();

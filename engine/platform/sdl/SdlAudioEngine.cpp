@@ -150,10 +150,11 @@ int SdlAudioEngine::freeChannel() {
     }
 }
 
-bool SdlAudioEngine::backendPlayEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
-                                       float gain, double& length) {
+bool SdlAudioEngine::backendPlayEffect(unsigned id, const std::string& path, bool loop, float pitch,
+                                       float pan, float gain, double& length) {
     if (pitch != 1.0f && !warnedPitch_) {
-        logMessage(LogLevel::Info, kTag, "pitch changes are not supported by the mixer; playing at normal pitch");
+        logMessage(LogLevel::Info, kTag,
+                   "pitch changes are not supported by the mixer; playing at normal pitch");
         warnedPitch_ = true;
     }
     Mix_Chunk* c = chunk(path);

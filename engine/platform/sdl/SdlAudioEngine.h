@@ -34,8 +34,8 @@ protected:
     void backendResumeMusic() override;
     void backendSetMusicVolume(float volume) override;
     bool backendMusicActive() override;
-    bool backendPlayEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain,
-                           double& length) override;
+    bool backendPlayEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                           float gain, double& length) override;
     void backendStopEffect(unsigned id) override;
     void backendPauseEffects() override;
     void backendResumeEffects() override;
@@ -47,7 +47,7 @@ protected:
 private:
     SdlAudioEngine(bool ownsAudioSubsystem);
     Mix_Chunk* chunk(const std::string& path);
-    int freeChannel();  // grows the mixer's channels when all are busy; -1 at the cap
+    int freeChannel();                 // grows the mixer's channels when all are busy; -1 at the cap
     int channelOf(unsigned id) const;  // -1 if the id no longer owns a channel
     void freeMusic();
 

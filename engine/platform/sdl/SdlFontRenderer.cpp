@@ -24,9 +24,12 @@ int pixelSize(float size) {
 
 int ttfAlign(TextStyle::Align a) {
     switch (a) {
-        case TextStyle::Align::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextStyle::Align::Center: return TTF_WRAPPED_ALIGN_CENTER;
-        case TextStyle::Align::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextStyle::Align::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextStyle::Align::Center:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case TextStyle::Align::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
     }
     return TTF_WRAPPED_ALIGN_LEFT;
 }
@@ -102,8 +105,8 @@ bool SdlFontRenderer::render(const std::string& utf8, const TextStyle& style, Im
     SDL_LockSurface(rgba);
     const size_t row = size_t(out.width) * 4;
     for (int y = 0; y < out.height; ++y)
-        std::memcpy(out.rgba.data() + row * size_t(y), static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y,
-                    row);
+        std::memcpy(out.rgba.data() + row * size_t(y),
+                    static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y, row);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;

@@ -32,11 +32,16 @@ SDL_BlendMode premultipliedBlend() {
 
 SDL_BlendMode sdlBlend(BlendMode blend) {
     switch (blend) {
-        case BlendMode::Alpha: return SDL_BLENDMODE_BLEND;
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Premultiplied: return premultipliedBlend();
-        case BlendMode::Erase: return eraseBlend();
-        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+        case BlendMode::Alpha:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Premultiplied:
+            return premultipliedBlend();
+        case BlendMode::Erase:
+            return eraseBlend();
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
     }
     return SDL_BLENDMODE_BLEND;
 }
@@ -108,7 +113,8 @@ Texture* SdlGraphicsDevice::createTexture(const Image& image) {
     SDL_Texture* handle =
         SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
     if (!handle) {
-        logMessage(LogLevel::Error, kTag, "texture %dx%d failed: %s", image.width, image.height, SDL_GetError());
+        logMessage(LogLevel::Error, kTag, "texture %dx%d failed: %s", image.width, image.height,
+                   SDL_GetError());
         return nullptr;
     }
     if (SDL_UpdateTexture(handle, nullptr, image.rgba.data(), image.width * 4) != 0) {
@@ -173,8 +179,8 @@ bool SdlGraphicsDevice::applyBlend(SDL_Texture* tex, BlendMode blend) {
     if (isCustom(blend) && !customBlend_) {
         if (blend == BlendMode::Erase) {
             if (!warnedNoErase_) {
-                logMessage(LogLevel::Warn, kTag, "the %s renderer has no custom blend modes; erase draws are skipped",
-                           name_);
+                logMessage(LogLevel::Warn, kTag,
+                           "the %s renderer has no custom blend modes; erase draws are skipped", name_);
                 warnedNoErase_ = true;
             }
             return false;
@@ -201,8 +207,9 @@ void SdlGraphicsDevice::drawTriangles(Texture* tex, BlendMode blend, const Devic
     // DeviceVertex is laid out like SDL_Vertex, so SDL reads it in place.
     const int stride = int(sizeof(DeviceVertex));
     const auto* base = reinterpret_cast<const uint8_t*>(vertices);
-    if (SDL_RenderGeometryRaw(renderer_, handle, reinterpret_cast<const float*>(base + offsetof(DeviceVertex, x)),
-                              stride, reinterpret_cast<const SDL_Color*>(base + offsetof(DeviceVertex, r)), stride,
+    if (SDL_RenderGeometryRaw(renderer_, handle,
+                              reinterpret_cast<const float*>(base + offsetof(DeviceVertex, x)), stride,
+                              reinterpret_cast<const SDL_Color*>(base + offsetof(DeviceVertex, r)), stride,
                               reinterpret_cast<const float*>(base + offsetof(DeviceVertex, u)), stride,
                               vertexCount, indices, indexCount - indexCount % 3, int(sizeof(int))) != 0) {
         logMessage(LogLevel::Error, kTag, "geometry draw failed: %s", SDL_GetError());

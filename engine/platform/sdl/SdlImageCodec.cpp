@@ -46,8 +46,8 @@ bool SdlImageCodec::decodeFile(const std::string& path, Image& out) {
     SDL_LockSurface(rgba);
     const size_t row = size_t(out.width) * 4;
     for (int y = 0; y < out.height; ++y)
-        std::memcpy(out.rgba.data() + row * size_t(y), static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y,
-                    row);
+        std::memcpy(out.rgba.data() + row * size_t(y),
+                    static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y, row);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     return true;
@@ -55,8 +55,8 @@ bool SdlImageCodec::decodeFile(const std::string& path, Image& out) {
 
 bool SdlImageCodec::savePng(const std::string& path, const Image& image) {
     if (!image.valid()) {
-        logMessage(LogLevel::Warn, kTag, "not saving \"%s\": invalid %dx%d picture", path.c_str(), image.width,
-                   image.height);
+        logMessage(LogLevel::Warn, kTag, "not saving \"%s\": invalid %dx%d picture", path.c_str(),
+                   image.width, image.height);
         return false;
     }
     // SDL only reads from the buffer, but its API takes a non-const pointer.

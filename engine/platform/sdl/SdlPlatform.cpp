@@ -19,7 +19,8 @@ int rendererIndex(const char* wanted) {
     const int n = SDL_GetNumRenderDrivers();
     for (int i = 0; i < n; ++i) {
         SDL_RendererInfo info;
-        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, wanted) == 0) return i;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && std::strcmp(info.name, wanted) == 0)
+            return i;
     }
     return -1;
 }
@@ -83,8 +84,8 @@ bool SdlPlatform::createWindowAndRenderer() {
         for (const char* wanted : kGlRenderers) {
             const int index = rendererIndex(wanted);
             if (index < 0) continue;
-            renderer_ =
-                SDL_CreateRenderer(window_, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+            renderer_ = SDL_CreateRenderer(window_, index,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
             if (renderer_) return true;
         }
     }
@@ -103,9 +104,10 @@ bool SdlPlatform::createWindowAndRenderer() {
         return false;
     }
     softwareFallback_ = true;
-    logMessage(LogLevel::Warn, kTag,
-               "OpenGL renderer unavailable (%s); using SDL's software renderer, which is slow and cannot erase",
-               why.c_str());
+    logMessage(
+        LogLevel::Warn, kTag,
+        "OpenGL renderer unavailable (%s); using SDL's software renderer, which is slow and cannot erase",
+        why.c_str());
     return true;
 }
 
@@ -167,7 +169,8 @@ bool SdlPlatform::pollEvent(PlatformEvent& out) {
                     return true;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return false;
