@@ -20,7 +20,8 @@ class FileUtils {
 public:
     static FileUtils* getInstance();
 
-    // Asset directories, searched in order. A trailing '/' is added when missing.
+    // Asset directories, searched in order. A trailing '/' is added when
+    // missing; adding a directory that is already there moves it.
     void setSearchPaths(const std::vector<std::string>& dirs);
     void addSearchPath(const std::string& dir, bool front = false);
     std::vector<std::string> getSearchPaths() const;

@@ -6,6 +6,7 @@
 #include <jni.h>
 
 #include "engine/platform/HostCalls.h"
+#include "engine/platform/Log.h"
 
 namespace eng {
 
@@ -17,8 +18,8 @@ public:
     explicit JniHostBackend(JavaVM* vm);
     explicit JniHostBackend(JNIEnv* env);
 
-    bool findStaticMethod(const std::string& classPath, const std::string& method, const std::string& signature,
-                          HostMethodInfo& out) override;
+    bool findStaticMethod(const std::string& classPath, const std::string& method,
+                          const std::string& signature, HostMethodInfo& out) override;
     void callStaticVoid(HostMethodInfo& info) override;
     void callStaticVoid(HostMethodInfo& info, const std::string& arg) override;
     bool callStaticBoolean(HostMethodInfo& info) override;
@@ -26,8 +27,8 @@ public:
 
 private:
     JNIEnv* env();
-    // True when an exception was pending; it is logged and cleared.
-    bool clearPendingException(JNIEnv* env, const char* what, const std::string& detail);
+    // True when an exception was pending; it is logged at `level` and cleared.
+    bool clearPendingException(JNIEnv* env, LogLevel level, const char* what, const std::string& detail);
 
     JavaVM* vm_ = nullptr;
     JNIEnv* env_ = nullptr;

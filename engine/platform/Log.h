@@ -20,7 +20,8 @@ void logMessage(LogLevel level, const char* tag, const char* fmt, ...) __attribu
 // Info level, tag "engine".
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// Returns an id for removeLogSink; ids are never reused.
+// Returns an id for removeLogSink; ids are never reused. An empty sink is
+// not added and gets 0. A line logged from inside a sink goes to stderr only.
 int addLogSink(LogSink sink);
 void removeLogSink(int id);
 

@@ -4,7 +4,6 @@
 // (the driver sets game time).
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -35,8 +34,8 @@ public:
     // A later registration of the same (class, name, signature) replaces the
     // handler. A null handler registers a method that does nothing (or
     // answers false).
-    void registerStaticVoid(const std::string& classPath, const std::string& name, const std::string& signature,
-                            VoidHandler handler);
+    void registerStaticVoid(const std::string& classPath, const std::string& name,
+                            const std::string& signature, VoidHandler handler);
     void registerStaticBoolean(const std::string& classPath, const std::string& name,
                                const std::string& signature, BooleanHandler handler);
     // False when nothing was registered under that name. An info found
@@ -51,8 +50,8 @@ public:
     // Class references handed out by lookups and not yet deleted.
     int getLiveClassRefs() const;
 
-    bool findStaticMethod(const std::string& classPath, const std::string& method, const std::string& signature,
-                          HostMethodInfo& out) override;
+    bool findStaticMethod(const std::string& classPath, const std::string& method,
+                          const std::string& signature, HostMethodInfo& out) override;
     void callStaticVoid(HostMethodInfo& info) override;
     void callStaticVoid(HostMethodInfo& info, const std::string& arg) override;
     bool callStaticBoolean(HostMethodInfo& info) override;
@@ -61,7 +60,6 @@ public:
 private:
     enum class Kind { Void, Boolean };
     struct Entry {
-        uint64_t id = 0;
         Kind kind = Kind::Void;
         VoidHandler onVoid;
         BooleanHandler onBoolean;
@@ -76,7 +74,6 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::string, Entry> entries_;
-    uint64_t nextId_ = 1;
     std::function<double()> clock_;
     std::vector<HostCallRecord> calls_;
     int liveClassRefs_ = 0;

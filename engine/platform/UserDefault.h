@@ -72,10 +72,15 @@ private:
 
     UserDefault() = default;
     void ensureLoaded();
-    void setAsideCorruptFile(const std::string& path, const std::string& reason);
+    void setAsideCorruptFile(const std::string& reason);
+    const Value* find(const std::string& key);
 
-    std::mutex mutex_;
+    // Recursive: a log sink may read a setting while a load is logging.
+    std::recursive_mutex mutex_;
     bool loaded_ = false;
+    // Set when a corrupt file could not be moved aside: flushing would then
+    // overwrite the only copy of what it held.
+    bool flushBlocked_ = false;
     std::string path_;
     std::map<std::string, Value> values_;
 };

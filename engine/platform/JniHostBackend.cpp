@@ -1,0 +1,140 @@
+#include "engine/platform/JniHostBackend.h"
+
+namespace eng {
+namespace {
+
+const char* const kTag = "jni";
+
+jclass asClass(const HostMethodInfo& info) { return static_cast<jclass>(info.classRef); }
+jmethodID asMethod(const HostMethodInfo& info) { return static_cast<jmethodID>(info.methodRef); }
+
+// The exception's own description, for the log; "" when it cannot be had.
+std::string describe(JNIEnv* env, jthrowable thrown) {
+    std::string text;
+    jclass objectClass = env->FindClass("java/lang/Object");
+    if (objectClass) {
+        jmethodID toString = env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;");
+        if (toString) {
+            jstring s = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
+            if (s && !env->ExceptionCheck()) {
+                const char* chars = env->GetStringUTFChars(s, nullptr);
+                if (chars) {
+                    text = chars;
+                    env->ReleaseStringUTFChars(s, chars);
+                }
+            }
+            if (s) env->DeleteLocalRef(s);
+        }
+        env->DeleteLocalRef(objectClass);
+    }
+    // Describing must not leave an exception of its own behind.
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    return text;
+}
+
+}  // namespace
+
+JniHostBackend::JniHostBackend(JavaVM* vm) : vm_(vm) {
+    if (!vm_) logMessage(LogLevel::Error, kTag, "host backend made without a VM: every lookup will fail");
+}
+
+JniHostBackend::JniHostBackend(JNIEnv* env) : env_(env) {
+    if (!env_)
+        logMessage(LogLevel::Error, kTag, "host backend made without an environment: every lookup will fail");
+}
+
+JNIEnv* JniHostBackend::env() {
+    if (env_) return env_;
+    if (!vm_) return nullptr;
+    JNIEnv* env = nullptr;
+    const jint got = vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    if (got == JNI_OK) return env;
+    if (got == JNI_EDETACHED && vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
+        return env;
+    }
+    logMessage(LogLevel::Error, kTag, "no JNI environment for this thread (error %d)", static_cast<int>(got));
+    return nullptr;
+}
+
+bool JniHostBackend::clearPendingException(JNIEnv* env, LogLevel level, const char* what,
+                                           const std::string& detail) {
+    if (!env->ExceptionCheck()) return false;
+    jthrowable thrown = env->ExceptionOccurred();
+    env->ExceptionClear();
+    const std::string text = thrown ? describe(env, thrown) : std::string();
+    if (thrown) env->DeleteLocalRef(thrown);
+    logMessage(level, kTag, "%s %s: Java exception cleared: %s", what, detail.c_str(),
+               text.empty() ? "(no description)" : text.c_str());
+    return true;
+}
+
+bool JniHostBackend::findStaticMethod(const std::string& classPath, const std::string& method,
+                                      const std::string& signature, HostMethodInfo& out) {
+    JNIEnv* const e = env();
+    if (!e) return false;
+    jclass cls = e->FindClass(classPath.c_str());
+    if (clearPendingException(e, LogLevel::Debug, "FindClass", classPath) || !cls) {
+        if (cls) e->DeleteLocalRef(cls);
+        return false;
+    }
+    jmethodID id = e->GetStaticMethodID(cls, method.c_str(), signature.c_str());
+    if (clearPendingException(e, LogLevel::Debug, "GetStaticMethodID",
+                              classPath + "." + method + " " + signature) ||
+        !id) {
+        e->DeleteLocalRef(cls);
+        return false;
+    }
+    out.classRef = cls;
+    out.methodRef = id;
+    out.backendData = nullptr;
+    return true;
+}
+
+void JniHostBackend::callStaticVoid(HostMethodInfo& info) {
+    JNIEnv* const e = env();
+    if (!e || !info.classRef || !info.methodRef) {
+        logMessage(LogLevel::Warn, kTag, "call of %s without a class or method: skipped",
+                   info.methodName.c_str());
+        return;
+    }
+    e->CallStaticVoidMethod(asClass(info), asMethod(info));
+    clearPendingException(e, LogLevel::Warn, "call", info.methodName + " " + info.signature);
+}
+
+void JniHostBackend::callStaticVoid(HostMethodInfo& info, const std::string& arg) {
+    JNIEnv* const e = env();
+    if (!e || !info.classRef || !info.methodRef) {
+        logMessage(LogLevel::Warn, kTag, "call of %s without a class or method: skipped",
+                   info.methodName.c_str());
+        return;
+    }
+    jstring jarg = e->NewStringUTF(arg.c_str());
+    if (clearPendingException(e, LogLevel::Warn, "NewStringUTF for", info.methodName) || !jarg) {
+        if (jarg) e->DeleteLocalRef(jarg);
+        return;
+    }
+    e->CallStaticVoidMethod(asClass(info), asMethod(info), jarg);
+    clearPendingException(e, LogLevel::Warn, "call", info.methodName + " " + info.signature);
+    e->DeleteLocalRef(jarg);
+}
+
+bool JniHostBackend::callStaticBoolean(HostMethodInfo& info) {
+    JNIEnv* const e = env();
+    if (!e || !info.classRef || !info.methodRef) {
+        logMessage(LogLevel::Warn, kTag, "call of %s without a class or method: answered false",
+                   info.methodName.c_str());
+        return false;
+    }
+    const jboolean answer = e->CallStaticBooleanMethod(asClass(info), asMethod(info));
+    if (clearPendingException(e, LogLevel::Warn, "call", info.methodName + " " + info.signature))
+        return false;
+    return answer == JNI_TRUE;
+}
+
+void JniHostBackend::deleteLocalRef(HostMethodInfo& info) {
+    JNIEnv* const e = env();
+    if (e && info.classRef) e->DeleteLocalRef(asClass(info));
+    info.classRef = nullptr;
+}
+
+}  // namespace eng
