@@ -50,7 +50,12 @@ bool SdlPlatform::init(const WindowOptions& options) {
         options_.width = 1280;
         options_.height = 720;
     }
-    if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // A window after a headless run in the same process goes back to what
+    // the environment asks for.
+    if (options_.headless)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     // Asking for a renderer by name turns SDL's own batching off unless told.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
