@@ -1,0 +1,122 @@
+// Owns the running scene and the per-frame loop: timers, actions, scene
+// changes, drawing and the autorelease pool. The host gives it a view and a
+// graphics device and calls mainLoop(dt) once a frame (fixed 1/60 s in
+// headless runs).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/platform/GraphicsDevice.h"
+#include "engine/scene/RenderQueue.h"
+
+namespace eng {
+
+class ActionManager;
+class EventDispatcher;
+class GLView;
+class Scene;
+class Scheduler;
+class TextureCache;
+
+class Director {
+public:
+    enum class Projection { _2D, _3D };
+
+    static Director* getInstance();
+    // Tears everything down (scenes, listeners, timers, actions, textures)
+    // and starts again empty; for tests and a clean shutdown.
+    static void reset();
+
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return view_; }
+    void setGraphics(GraphicsDevice* device, ImageCodec* codec, FontRenderer* fonts);
+    GraphicsDevice* getGraphicsDevice() const { return device_; }
+    ImageCodec* getImageCodec() const { return codec_; }
+    FontRenderer* getFontRenderer() const { return fonts_; }
+
+    // The design size (the window size when no design resolution is set).
+    Size getWinSize() const;
+    Size getVisibleSize() const { return getWinSize(); }
+    Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
+    // Window pixels (origin top left) to design space.
+    Vec2 convertToGL(const Vec2& windowPixel) const;
+    Vec2 convertToUI(const Vec2& design) const;
+
+    void runWithScene(Scene* scene);
+    // Takes effect at the next frame; a TransitionFade fades between them.
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    Scene* getRunningScene() const { return running_; }
+    // Scenes below the running one (pushed over), bottom first.
+    const std::vector<Scene*>& getSceneStack() const { return stack_; }
+    // True while a transition runs: no input reaches any scene.
+    bool isInTransition() const;
+
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    void end();
+    bool isEnded() const { return ended_; }
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    void setProjection(Projection p) { projection_ = p; }
+    Projection getProjection() const { return projection_; }
+
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actions_.get(); }
+    EventDispatcher* getEventDispatcher() const { return dispatcher_.get(); }
+    TextureCache* getTextureCache() const { return textures_.get(); }
+    RenderQueue* getRenderQueue() { return &queue_; }
+
+    // One frame: timers and actions (unless paused), the pending scene
+    // change, drawing, the autorelease pool.
+    void mainLoop(float dt);
+    // Draws the running scene into the current target without stepping.
+    void render();
+    // Visits a tree into the queue and flushes it to the device's current
+    // target of the given pixel size (render textures use it).
+    void drawTree(class Node* root, int targetW, int targetH);
+
+    unsigned long long getTotalFrames() const { return frames_; }
+    double getGameTime() const { return gameTime_; }
+    // Called when the running scene changes (for reports).
+    void setSceneChangeListener(std::function<void(Scene*)> listener) { sceneListener_ = std::move(listener); }
+
+private:
+    Director();
+    ~Director();
+    void setNextScene();
+    void switchTo(Scene* next, bool cleanupOld);
+
+    GLView* view_ = nullptr;
+    GraphicsDevice* device_ = nullptr;
+    ImageCodec* codec_ = nullptr;
+    FontRenderer* fonts_ = nullptr;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<EventDispatcher> dispatcher_;
+    std::unique_ptr<TextureCache> textures_;
+    RenderQueue queue_;
+    Scene* running_ = nullptr;
+    Scene* next_ = nullptr;
+    bool nextIsPop_ = false;
+    bool cleanupRunning_ = true;
+    std::vector<Scene*> stack_;
+    bool paused_ = false;
+    bool ended_ = false;
+    double interval_ = 1.0 / 60.0;
+    bool displayStats_ = false;
+    Projection projection_ = Projection::_2D;
+    unsigned long long frames_ = 0;
+    double gameTime_ = 0.0;
+    std::function<void(Scene*)> sceneListener_;
+};
+
+}  // namespace eng

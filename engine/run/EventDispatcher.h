@@ -1,0 +1,66 @@
+// Delivers touches and keys to listeners. Scene-graph listeners are asked
+// front-most node first (the reverse of draw order); fixed-priority ones
+// with a negative priority before them and positive after. A touch belongs
+// to the listener whose began handler claimed it.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/run/EventListener.h"
+#include "engine/run/Touch.h"
+
+namespace eng {
+
+class Node;
+
+class EventDispatcher {
+public:
+    EventDispatcher() = default;
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node);
+    void removeAllEventListeners();
+
+    // The whole-dispatcher switch: while off no listener hears anything.
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return enabled_; }
+
+    // Entry points for the host: window pixels, origin top left.
+    void dispatchTouchBegan(int id, const Vec2& windowPixel);
+    void dispatchTouchMoved(int id, const Vec2& windowPixel);
+    void dispatchTouchEnded(int id, const Vec2& windowPixel);
+    void dispatchTouchCancelled(int id, const Vec2& windowPixel);
+    void dispatchKey(EventKeyboard::KeyCode code, bool pressed);
+
+    // Drops every touch in progress (a scene change); claimed listeners get
+    // no further events for them.
+    void cancelAllTouches();
+    size_t listenerCount() const { return listeners_.size(); }
+
+private:
+    struct ActiveTouch {
+        std::unique_ptr<Touch> touch;
+        EventListenerTouchOneByOne* owner = nullptr;  // retained
+    };
+
+    bool canDeliver(const EventListener* l) const;
+    std::vector<EventListener*> orderedListeners(EventListener::Kind kind);
+    void finishTouch(int id, const Vec2& windowPixel, bool cancelled);
+    void compact();
+
+    std::vector<EventListener*> listeners_;  // one reference each
+    std::map<int, ActiveTouch> touches_;
+    bool enabled_ = true;
+    int dispatching_ = 0;
+    unsigned long long nextOrder_ = 1;
+};
+
+}  // namespace eng
