@@ -1,0 +1,58 @@
+// How a run is set up: the host program's command line and the test
+// driver's settings are the same thing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace desk {
+
+enum class VideoOutcome { Watched, Skipped };
+enum class ExitPopupAnswer { Quit, Stay };
+
+struct DriverOptions {
+    bool headless = false;
+    int windowWidth = 1024;
+    int windowHeight = 768;
+    // Game seconds to run; < 0 means: until the script ends plus one
+    // second, or kDefaultSeconds without a script.
+    double seconds = -1.0;
+    std::string scriptPath;
+    std::vector<double> screenshotTimes;
+    std::string screenshotPrefix = "shot";
+    bool offline = false;
+    VideoOutcome video = VideoOutcome::Watched;
+    // The writable directory; empty means the per-user default.
+    std::string dataDir;
+    bool hasSeed = false;
+    uint32_t seed = 0;
+    // The scene number the first router goes to; < 0 means the main screen.
+    int startScene = -1;
+    std::string reportPath;
+    int monkeyEvents = 0;
+    std::vector<std::string> missingHostMethods;
+    ExitPopupAnswer exitPopup = ExitPopupAnswer::Stay;
+    bool help = false;
+
+    static constexpr double kDefaultSeconds = 10.0;
+    static constexpr double kAfterScriptSeconds = 1.0;
+};
+
+struct OptionsParseResult {
+    DriverOptions options;
+    std::string error;  // empty when the command line was good
+    bool ok() const { return error.empty(); }
+};
+
+OptionsParseResult parseCommandLine(const std::vector<std::string>& args);
+OptionsParseResult parseCommandLine(int argc, char** argv);
+
+// The --help text.
+std::string usageText(const std::string& programName);
+
+// $XDG_DATA_HOME/wimbleroost, else ~/.local/share/wimbleroost, else a
+// directory under the system's temporary directory.
+std::string defaultDataDir();
+
+}  // namespace desk

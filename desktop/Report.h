@@ -1,0 +1,72 @@
+// What a run leaves behind: the driver fills this as the game plays and
+// writes it as JSON at exit. Route checks and flow tests read it back.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/Audio.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/TableHostBackend.h"
+#include "engine/platform/UserDefault.h"
+
+namespace desk {
+
+struct SceneRecord {
+    std::string className;  // the running scene's top layer, demangled
+    double time = 0.0;
+};
+
+struct LogRecord {
+    eng::LogLevel level = eng::LogLevel::Info;
+    std::string tag;
+    std::string text;
+    double time = 0.0;
+};
+
+// How the desktop host answered something the game asked of it: a video
+// watched or skipped, the exit pop-up's answer, where a shared file is.
+struct HostAnswerRecord {
+    std::string what;    // "rewardedVideo", "interstitial", "exitPopup", "share", "store"
+    std::string answer;  // "watched", "quit", a path, ...
+    double time = 0.0;
+};
+
+struct FrameStatistics {
+    int count = 0;
+    double medianMs = 0.0;
+    double worstMs = 0.0;
+};
+
+struct RunReport {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    float designWidth = 0.0f;
+    float designHeight = 0.0f;
+    std::string renderer;
+    double seconds = 0.0;
+    std::vector<SceneRecord> scenes;
+    std::vector<eng::HostCallRecord> hostCalls;
+    std::vector<eng::AudioEvent> audioEvents;  // split into sounds and music when written
+    std::vector<eng::SettingEntry> settings;
+    std::vector<std::pair<std::string, std::string>> globals;
+    std::vector<std::string> filesWritten;
+    std::vector<eng::MessageBoxRecord> messageBoxes;
+    std::vector<LogRecord> logs;
+    std::vector<HostAnswerRecord> hostAnswers;
+    FrameStatistics frames;
+    int exitStatus = 0;
+};
+
+// True for the music events, false for effect events.
+bool isMusicEvent(eng::AudioEventKind kind);
+
+// The whole report as one JSON document (compact, keys in a fixed order).
+std::string reportToJson(const RunReport& report);
+
+// Writes atomically; false with a log line when it cannot.
+bool writeReportFile(const RunReport& report, const std::string& path);
+
+}  // namespace desk
