@@ -7,6 +7,7 @@
 # copied to the package and class names of WR_APP_ACTIVITY_CLASS and
 # WR_CONNECTIVITY_CLASS, so the tests follow whatever the game is built for.
 
+include_guard(GLOBAL)
 find_package(Java 11 REQUIRED COMPONENTS Development)
 
 set(WR_JAVA_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/java")
@@ -66,7 +67,13 @@ add_custom_target(wr_java_classes DEPENDS "${WR_JAVA_STAMP}")
 #   WR_JAVA_CLASS_PATH     the class path to start the JVM with
 #   WR_JVM_ACTIVITY_CLASS  the host activity's slash-separated class path
 #   WR_JVM_CONNECTIVITY_CLASS  the connectivity class's path
-# LINK defaults to the engine library.
+#   WR_JVM_ACTIVITY_JNI    the activity's class path as a JNI name part
+#                          (com_example_App), for Java_<it>_<method> symbols
+# LINK defaults to the engine library. The program exports its symbols, so the
+# activity's native methods bind to the program's own Java_... functions once
+# Java calls AppActivity.loadGame(name) and the program exports
+# JNI_OnLoad_<name> (a library linked in statically, as the JNI allows).
+# Another .cmake file in tests/ may include this file first to use it.
 function(wr_add_jvm_test target source)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   if(NOT ARG_LINK)
@@ -83,7 +90,10 @@ function(wr_add_jvm_test target source)
   else()
     target_link_libraries(${target} PRIVATE ${JNI_LIBRARIES})
   endif()
+  string(REPLACE "/" "_" activity_jni "${WR_APP_ACTIVITY_CLASS}")
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
   target_compile_definitions(${target} PRIVATE
+    WR_JVM_ACTIVITY_JNI=${activity_jni}
     WR_JAVA_CLASS_PATH="${WR_JAVA_CLASS_DIR}"
     WR_JVM_ACTIVITY_CLASS="${WR_APP_ACTIVITY_CLASS}"
     WR_JVM_CONNECTIVITY_CLASS="${WR_CONNECTIVITY_CLASS}")

@@ -72,15 +72,17 @@ bool JniHostBackend::findStaticMethod(const std::string& classPath, const std::s
                                       const std::string& signature, HostMethodInfo& out) {
     JNIEnv* const e = env();
     if (!e) return false;
+    // A miss is normal (the host may not offer a method): the exception it
+    // raises is cleared without a line of its own; the lookup logs the miss.
     jclass cls = e->FindClass(classPath.c_str());
-    if (clearPendingException(e, LogLevel::Debug, "FindClass", classPath) || !cls) {
+    if (e->ExceptionCheck() || !cls) {
+        e->ExceptionClear();
         if (cls) e->DeleteLocalRef(cls);
         return false;
     }
     jmethodID id = e->GetStaticMethodID(cls, method.c_str(), signature.c_str());
-    if (clearPendingException(e, LogLevel::Debug, "GetStaticMethodID",
-                              classPath + "." + method + " " + signature) ||
-        !id) {
+    if (e->ExceptionCheck() || !id) {
+        e->ExceptionClear();
         e->DeleteLocalRef(cls);
         return false;
     }

@@ -95,7 +95,7 @@ protected:
         JniHelper::setBackend(backend_.get());
         takeCalls();  // start from an empty list
         sink_ = eng::addLogSink([this](eng::LogLevel level, const std::string& tag, const std::string& line) {
-            if (tag == "jni") lines_.push_back({level, line});
+            if (tag == "jni" || tag == "host") lines_.push_back({level, line});
         });
     }
     void TearDown() override {
@@ -210,10 +210,13 @@ TEST_F(JvmHostTest, MissingClassesAndMethodsAreSkippedWithoutAPendingException) 
         {kConnectivity, "isConnectedToInternet", "()V"},
     };
     for (const auto& m : misses) {
+        lines_.clear();
         HostMethodInfo info;
         EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, m.cls, m.name, m.sig)) << m.cls << " " << m.name;
         EXPECT_FALSE(env_->ExceptionCheck()) << m.cls << " " << m.name;
         EXPECT_EQ(info.classRef, nullptr);
+        ASSERT_EQ(lines_.size(), 1u) << m.cls << " " << m.name;
+        EXPECT_EQ(lines_[0].level, eng::LogLevel::Debug);
         JniHelper::callStaticVoidMethod(info);  // what a careless caller might do: ignored
     }
     // The VM is still usable and nothing was called.
@@ -303,6 +306,44 @@ TEST_F(JvmHostTest, TheBackendNeverTripsTheJniChecker) {
     EXPECT_EQ(out.find("FATAL ERROR"), std::string::npos) << out;
     EXPECT_EQ(takeCalls(), (std::vector<std::string>{"showBannerAd", "shareImage(imageNameToSave.png)",
                                                      "throwingHostMethod"}));
+}
+
+int scaleCalls = 0;
+
+}  // namespace
+
+// The activity's native entry point as a game library exports it, and the
+// mark that makes this program count as a library named "wrjvmtest".
+#define WR_JNI_ENTRY2(cls, method) Java_##cls##_##method
+#define WR_JNI_ENTRY(cls, method) WR_JNI_ENTRY2(cls, method)
+extern "C" JNIEXPORT void JNICALL WR_JNI_ENTRY(WR_JVM_ACTIVITY_JNI, callScaleMyView)(JNIEnv*, jclass) {
+    ++scaleCalls;
+}
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_wrjvmtest(JavaVM*, void*) { return JNI_VERSION_1_8; }
+
+namespace {
+
+TEST_F(JvmHostTest, JavaReachesTheProgramsNativeEntryPoints) {
+    jclass cls = env_->FindClass(kActivity);
+    ASSERT_NE(cls, nullptr);
+    jmethodID load = env_->GetStaticMethodID(cls, "loadGame", "(Ljava/lang/String;)V");
+    jmethodID entry = env_->GetStaticMethodID(cls, "callScaleMyView", "()V");
+    ASSERT_NE(load, nullptr);
+    ASSERT_NE(entry, nullptr);
+    jstring name = env_->NewStringUTF("wrjvmtest");
+    env_->CallStaticVoidMethod(cls, load, name);
+    if (env_->ExceptionCheck()) {
+        env_->ExceptionDescribe();
+        env_->ExceptionClear();
+        FAIL() << "the program was not found as a built-in library";
+    }
+    env_->DeleteLocalRef(name);
+    const int before = scaleCalls;
+    env_->CallStaticVoidMethod(cls, entry);
+    EXPECT_FALSE(env_->ExceptionCheck());
+    env_->ExceptionClear();
+    EXPECT_EQ(scaleCalls, before + 1);
+    env_->DeleteLocalRef(cls);
 }
 
 }  // namespace

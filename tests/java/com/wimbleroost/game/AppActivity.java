@@ -35,6 +35,17 @@ public final class AppActivity {
         throw new IllegalStateException("host method failed on purpose");
     }
 
+    // The game's native entry points, declared as the real activity declares
+    // them. They resolve once loadGame has found the game in the process.
+    public static native void callSetRewardedVideoCompleted();
+    public static native void callBackOnKeyBack();
+    public static native void callScaleMyView();
+
+    // A test program that links the game statically marks it with an exported
+    // JNI_OnLoad_<name>; loading that name binds the entry points above to
+    // the program's own exported functions.
+    public static void loadGame(String name) { System.loadLibrary(name); }
+
     // The calls in order, each a method name, "shareImage(<argument>)" for the share.
     public static synchronized String[] takeCalls() {
         String[] out = calls.toArray(new String[0]);
