@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include "game/scenes/shell/MainScreen.h"
+
 namespace {
 
 // One row per scene that exists; a scene joins the table when it is built.
 const std::vector<SceneRoute> kRoutes = {
+    {0, "MainScreen", &MainScreen::createScene},
 };
 
 std::vector<SceneRoute>& addedRoutes() {
