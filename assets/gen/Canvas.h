@@ -33,9 +33,9 @@ struct Paint {
 // Where a shape lies, so only its pixels are visited, and how its gradient
 // runs.
 struct ShapeFrame {
-    Point centre;        // rotation pivot and radial-gradient centre
+    Point centre;                                    // rotation pivot and radial-gradient centre
     float left = 0, top = 0, right = 0, bottom = 0;  // unrotated bounds
-    float rotationDeg = 0;  // clockwise on screen (y down)
+    float rotationDeg = 0;                           // clockwise on screen (y down)
 };
 
 class Canvas {

@@ -119,7 +119,8 @@ std::vector<ManifestEntry> readManifest(const std::string& path, std::vector<std
         const bool indented = std::isspace(static_cast<unsigned char>(line[0]));
         if (indented) {
             if (!open) {
-                errors.push_back(shortName + ":" + std::to_string(lineNo) + ": step without an entry above it");
+                errors.push_back(shortName + ":" + std::to_string(lineNo) +
+                                 ": step without an entry above it");
                 continue;
             }
             // Several steps may share a line, split by a lone ';'.

@@ -22,13 +22,13 @@ struct NamedColour {
 
 // Colours the manifests use by name, so a picture reads as words.
 const NamedColour kNamedColours[] = {
-    {"white", 0xffffff},  {"black", 0x000000},  {"red", 0xe84a4a},     {"orange", 0xff9a2e},
-    {"yellow", 0xffd83a}, {"green", 0x5cc45a},  {"teal", 0x2fb8b0},    {"blue", 0x3f8fe8},
-    {"purple", 0x9a62d8}, {"pink", 0xff8fc0},   {"brown", 0x8a5a34},   {"grey", 0x9aa0a8},
-    {"navy", 0x2c3e78},   {"skin", 0xffd7b5},   {"skinline", 0xd9976b}, {"cheek", 0xff9fa8},
-    {"lip", 0xe0506a},    {"hair", 0x6b3a1f},   {"dadhair", 0x3a2a20}, {"sky", 0x8fd3ff},
-    {"grass", 0x7cd36a},  {"wood", 0xc98d52},   {"gold", 0xf5c542},    {"dirt", 0x7a5a2a},
-    {"water", 0x6cc8f0},  {"foam", 0xf4fbff},   {"steel", 0xb8c4cc},   {"dark", 0x303642},
+    {"white", 0xffffff},  {"black", 0x000000}, {"red", 0xe84a4a},      {"orange", 0xff9a2e},
+    {"yellow", 0xffd83a}, {"green", 0x5cc45a}, {"teal", 0x2fb8b0},     {"blue", 0x3f8fe8},
+    {"purple", 0x9a62d8}, {"pink", 0xff8fc0},  {"brown", 0x8a5a34},    {"grey", 0x9aa0a8},
+    {"navy", 0x2c3e78},   {"skin", 0xffd7b5},  {"skinline", 0xd9976b}, {"cheek", 0xff9fa8},
+    {"lip", 0xe0506a},    {"hair", 0x6b3a1f},  {"dadhair", 0x3a2a20},  {"sky", 0x8fd3ff},
+    {"grass", 0x7cd36a},  {"wood", 0xc98d52},  {"gold", 0xf5c542},     {"dirt", 0x7a5a2a},
+    {"water", 0x6cc8f0},  {"foam", 0xf4fbff},  {"steel", 0xb8c4cc},    {"dark", 0x303642},
 };
 
 // The kid palette behind "@": one bright colour per range number.
@@ -84,7 +84,7 @@ DistanceFn polygonDistance(std::vector<Point> v) {
             const float t = ee > 0 ? std::min(1.0f, std::max(0.0f, (w.x * e.x + w.y * e.y) / ee)) : 0.0f;
             const Point b{w.x - e.x * t, w.y - e.y * t};
             d = std::min(d, b.x * b.x + b.y * b.y);
-            const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);
@@ -333,7 +333,8 @@ bool PicturePainter::paintStep(Canvas& canvas, const ManifestEntry& entry, const
         float l = 1e9f, t = 1e9f, r = -1e9f, b = -1e9f, sx = 0, sy = 0;
         for (size_t i = 0; i < n.size(); i += 2) {
             v.push_back({n[i], n[i + 1]});
-            l = std::min(l, n[i]), r = std::max(r, n[i]), t = std::min(t, n[i + 1]), b = std::max(b, n[i + 1]);
+            l = std::min(l, n[i]), r = std::max(r, n[i]), t = std::min(t, n[i + 1]),
+            b = std::max(b, n[i + 1]);
             sx += n[i], sy += n[i + 1];
         }
         const float count = static_cast<float>(v.size());
@@ -369,8 +370,9 @@ bool PicturePainter::paintStep(Canvas& canvas, const ManifestEntry& entry, const
         for (int i = 0; i < count; ++i) {
             const float a0 = 2 * kPi * i / count, a1 = a0 + kPi / count;
             const float r = n[2] * 1.5f;  // past the rim; the circle below trims it
-            wedges.push_back(polygonDistance(
-                {c, {c.x + r * std::cos(a0), c.y + r * std::sin(a0)}, {c.x + r * std::cos(a1), c.y + r * std::sin(a1)}}));
+            wedges.push_back(polygonDistance({c,
+                                              {c.x + r * std::cos(a0), c.y + r * std::sin(a0)},
+                                              {c.x + r * std::cos(a1), c.y + r * std::sin(a1)}}));
         }
         const DistanceFn rim = circleDistance(c, n[2]);
         distance = [wedges, rim](Point p) {

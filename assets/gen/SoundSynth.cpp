@@ -70,15 +70,16 @@ private:
 };
 
 // wrap: a note that rings past the end carries on from the start (loops).
-void addNote(std::vector<float>& s, float start, float freq, float length, float gain, const std::string& wave,
-             bool wrap = false) {
+void addNote(std::vector<float>& s, float start, float freq, float length, float gain,
+             const std::string& wave, bool wrap = false) {
     const size_t from = static_cast<size_t>(start * kSampleRate);
     const size_t count = static_cast<size_t>(length * kSampleRate);
     for (size_t i = 0; i < count && (wrap || from + i < s.size()); ++i) {
         const float t = static_cast<float>(i) / kSampleRate;
         const float env = envelope(t, 0.005f, length * 0.35f);
         // A soft overtone makes the notes ring like little bells.
-        s[(from + i) % s.size()] += gain * env * (oscillator(wave, freq * t) + 0.3f * oscillator("sine", 2.0f * freq * t));
+        s[(from + i) % s.size()] +=
+            gain * env * (oscillator(wave, freq * t) + 0.3f * oscillator("sine", 2.0f * freq * t));
     }
 }
 
@@ -147,8 +148,8 @@ bool synthesizeSound(const ManifestEntry& entry, std::vector<float>& s, std::str
         const float steps[] = {0, 4, 7, 12, 16};
         const float step = seconds / 7;
         for (int k = 0; k < 5; ++k)
-            addNote(s, k * step, freq * std::pow(2.0f, steps[k] / 12.0f), k == 4 ? step * 3 : step * 1.6f, 0.4f,
-                    "triangle");
+            addNote(s, k * step, freq * std::pow(2.0f, steps[k] / 12.0f), k == 4 ? step * 3 : step * 1.6f,
+                    0.4f, "triangle");
         addNote(s, 4 * step, freq * 2, step * 3, 0.25f, "sine");
     } else if (kind == "swoosh") {
         const float to = p.get("to", freq * 4);
@@ -189,14 +190,15 @@ bool synthesizeSound(const ManifestEntry& entry, std::vector<float>& s, std::str
     } else if (kind == "tick") {
         const float rate = p.get("rate", 4.0f);
         const int ticks = static_cast<int>(seconds * rate) - 1;
-        for (int k = 0; k < ticks; ++k) addNote(s, k / rate, k % 2 ? 2200.0f : 1800.0f, 0.05f, 0.5f, "square");
+        for (int k = 0; k < ticks; ++k)
+            addNote(s, k / rate, k % 2 ? 2200.0f : 1800.0f, 0.05f, 0.5f, "square");
         addNote(s, ticks / rate, 1320.0f, seconds - ticks / rate, 0.5f, "sine");
     } else if (kind == "tune") {
         // A cheerful eight-bar tune in C, melody over a bouncing bass; its
         // length is whole bars so the loop closes on the beat.
         const float beat = 60.0f / p.get("tempo", 120.0f);
         const int melody[] = {0, 4, 7, 4, 5, 9, 7, 5, 4, 7, 12, 7, 5, 4, 2, 0,
-                              0, 4, 7, 9, 7, 5, 4, 2, 4, 5, 7, 9, 7, 4, 2, 0};
+                              0, 4, 7, 9, 7, 5, 4, 2, 4, 5, 7,  9, 7, 4, 2, 0};
         const int bass[] = {0, 0, 5, 5, 0, 0, 7, 7, 0, 0, 5, 5, 7, 7, 0, 0};
         const float c = 523.25f;
         const int beats = static_cast<int>(seconds / beat);
