@@ -1,0 +1,81 @@
+// What the house chores share beyond the level frame: timed marks on nodes
+// ("on the node, wait t then ..."), the forever pulses and blinks, hint
+// hands, frame loops, sending a piece home, the scrub rules that turn a
+// mark's opacity into progress, and the looping tool sound.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace eng {
+class FiniteTimeAction;
+class Node;
+class Sprite;
+}  // namespace eng
+
+namespace chores {
+
+// ---- "on the node, wait t then ..." ----
+void after(eng::Node* node, float seconds, eng::FiniteTimeAction* action);
+void afterCall(eng::Node* node, float seconds, std::function<void()> call);
+// Wait, then opacity at once (a fade in 0 s).
+void opacityAfter(eng::Node* node, float seconds, uint8_t opacity);
+// Wait, then scale at once.
+void scaleAfter(eng::Node* node, float seconds, float scale);
+// Wait, then fade to the opacity over `fade` seconds.
+void fadeAfter(eng::Node* node, float seconds, float fade, uint8_t opacity);
+// Wait, then move to the point over `move` seconds.
+void moveAfter(eng::Node* node, float seconds, float move, const eng::Vec2& to);
+
+// ---- forever ----
+// Wait, scale to `up` in upTime, to `down` in downTime, forever.
+void pulseForever(eng::Node* node, float wait, float up, float upTime, float down, float downTime);
+// Fade to a in ta, to b in tb, forever.
+void blinkForever(eng::Node* node, uint8_t a, float ta, uint8_t b, float tb);
+// Wait, hide, wait, show, forever (the spray of a spraying tool).
+void blinkVisibilityForever(eng::Node* node, float seconds);
+// The frames in turn, `delay` each, forever.
+void animateForever(eng::Sprite* sprite, const std::vector<std::string>& frames, float delay);
+
+// A hint hand: "hand_indication.png" at the parking point, scale 0,
+// blinking forever (fade to 0 in 0.1 s, to 255 in 0.5 s).
+eng::Sprite* makeHintHand(eng::Node* parent, int zOrder);
+// A hint hand that slides from a start to a target in 1 s and jumps to its
+// return point, forever.
+eng::Sprite* makeSlidingHintHand(eng::Node* parent, int zOrder, const eng::Vec2& start, const eng::Vec2& target,
+                                 const eng::Vec2& back);
+
+// The piece goes to the z-order and back to its home in `seconds` with
+// back-in easing.
+void sendHome(eng::Node* piece, const eng::Vec2& home, int zOrder, float seconds = 0.5f);
+
+// ---- scrub rules: a mark's opacity is its progress ----
+// Wipes a mark away: at `floor` or above it loses `step`, below it is
+// cleared to 0. True when this call cleared it.
+bool wipeStep(eng::Node* mark, int step, int floor);
+// Fills a spot in: above 252 it becomes 255, else it gains `step`.
+void fillStep(eng::Node* spot, int step);
+bool allAtOpacity(const std::vector<eng::Node*>& marks, uint8_t opacity);
+bool boxesMeet(const eng::Node* a, const eng::Node* b);
+bool boxHolds(const eng::Node* node, const eng::Vec2& point);
+
+// ---- the looping tool sound ----
+// Started on the first move of a tool, stopped on release and when the
+// tool's step ends; the id is cleared once stopped, so a stale id never
+// stops another effect.
+class LoopSound {
+public:
+    void start(const std::string& file);
+    void stop();
+    bool isPlaying() const { return playing_; }
+    unsigned id() const { return id_; }
+
+private:
+    unsigned id_ = 0;
+    bool playing_ = false;
+};
+
+}  // namespace chores
