@@ -129,6 +129,10 @@ std::string reportToJson(const RunReport& r) {
     }
     root.set("hostAnswers", answers);
 
+    JsonValue shots = JsonValue::array();
+    for (const std::string& f : r.screenshots) shots.push(f);
+    root.set("screenshots", shots);
+
     JsonValue logs = JsonValue::array();
     for (const LogRecord& l : r.logs) {
         JsonValue v = JsonValue::object();

@@ -56,6 +56,7 @@ struct RunReport {
     std::vector<eng::MessageBoxRecord> messageBoxes;
     std::vector<LogRecord> logs;
     std::vector<HostAnswerRecord> hostAnswers;
+    std::vector<std::string> screenshots;  // pictures the run saved (not the game's files)
     FrameStatistics frames;
     int exitStatus = 0;
 };

@@ -1,0 +1,607 @@
+#include "desktop/Driver.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+
+#include "desktop/DesktopHost.h"
+#include "desktop/Json.h"
+#include "desktop/Monkey.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HostCalls.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/MessageBox.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/platform/sdl/SdlAudioEngine.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/run/Application.h"
+#include "engine/run/Director.h"
+#include "engine/run/EventDispatcher.h"
+#include "engine/run/GLView.h"
+#include "engine/run/TransitionFade.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/AppEntry.h"
+#include "game/app/Globals.h"
+
+#ifndef WR_ASSET_DIR
+#define WR_ASSET_DIR "assets"
+#endif
+
+namespace desk {
+namespace {
+
+constexpr const char* kTag = "driver";
+constexpr const char* kViewName = "Wimbleroost";
+constexpr double kFixedFrame = 1.0 / 60.0;
+// A window frame never advances the game by more than this (a dragged
+// window or a breakpoint must not make the game jump).
+constexpr double kMaxWindowFrame = 0.1;
+constexpr int kTouchId = 0;
+// The back-key mode in which the game's own back key ends the director.
+constexpr int kBackKeyEndsGame = -1;
+
+std::string assetDir() {
+    const char* env = std::getenv("WR_ASSET_DIR");
+    return env && *env ? env : WR_ASSET_DIR;
+}
+
+std::string layerClassOf(const eng::Scene* scene) {
+    if (!scene) return "";
+    for (eng::Node* child : scene->getChildren()) {
+        if (dynamic_cast<eng::Layer*>(child)) return child->getTypeName();
+    }
+    if (!scene->getChildren().empty()) return scene->getChildren().front()->getTypeName();
+    return scene->getTypeName();
+}
+
+eng::Scene* resolveTransition(eng::Scene* scene) {
+    if (auto* fade = dynamic_cast<eng::TransitionFade*>(scene)) return fade->getInScene();
+    return scene;
+}
+
+void visitTree(eng::Node* node, const std::function<void(eng::Node*)>& visit) {
+    if (!node) return;
+    visit(node);
+    // A copy: a visitor may not change the tree, but children sort lazily.
+    const std::vector<eng::Node*> children = node->getChildren();
+    for (eng::Node* c : children) visitTree(c, visit);
+}
+
+bool pictureMatches(const std::string& resource, const std::string& name) {
+    if (resource == name) return true;
+    return resource.size() > name.size() &&
+           resource.compare(resource.size() - name.size(), name.size(), name) == 0 &&
+           resource[resource.size() - name.size() - 1] == '/';
+}
+
+std::string numberText(double v) { return jsonNumber(v); }
+
+void dumpNode(const eng::Node* n, int depth, std::ostringstream& out) {
+    out << std::string(size_t(depth) * 2, ' ') << n->getTypeName();
+    if (const auto* sprite = dynamic_cast<const eng::Sprite*>(n)) {
+        out << " picture=" << (sprite->getResourceName().empty() ? "-" : sprite->getResourceName());
+    }
+    out << " pos=(" << numberText(n->getPositionX()) << "," << numberText(n->getPositionY()) << ")"
+        << " scale=(" << numberText(n->getScaleX()) << "," << numberText(n->getScaleY()) << ")"
+        << " opacity=" << int(n->getOpacity()) << " visible=" << (n->isVisible() ? 1 : 0)
+        << " z=" << n->getLocalZOrder();
+    if (n->getTag() != -1) out << " tag=" << n->getTag();
+    out << "\n";
+    for (const eng::Node* c : n->getChildren()) dumpNode(c, depth + 1, out);
+}
+
+bool askQuitInWindow(SDL_Window* window) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Stay"},
+    };
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.window = window;
+    box.title = "Wimbleroost";
+    box.message = "Do you want to quit the game?";
+    box.numbuttons = 2;
+    box.buttons = buttons;
+    int chosen = 0;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        eng::logMessage(eng::LogLevel::Warn, kTag, "cannot show the exit pop-up (%s): staying",
+                        SDL_GetError());
+        return false;
+    }
+    return chosen == 1;
+}
+
+}  // namespace
+
+// Plays the monkey's events; skips the back keys that would end the game,
+// so a robustness run keeps going however it wanders.
+class Driver::MonkeyTarget : public ScriptTarget {
+public:
+    explicit MonkeyTarget(Driver& d) : d_(d) {}
+    void press(const eng::Vec2& p) override { d_.press(p); }
+    void move(const eng::Vec2& p) override { d_.move(p); }
+    void release(const eng::Vec2& p) override { d_.release(p); }
+    void back() override {
+        if (keyBackPopupAction == kBackKeyEndsGame) {
+            eng::logMessage(eng::LogLevel::Debug, kTag, "monkey: back key skipped (it would end the game)");
+            return;
+        }
+        d_.back();
+    }
+    void background() override { d_.background(); }
+    void foreground() override { d_.foreground(); }
+    void screenshot(const std::string& name) override { d_.screenshot(name); }
+
+private:
+    Driver& d_;
+};
+
+Driver::Driver(Options options) : options_(std::move(options)) {}
+
+Driver::~Driver() { shutdown(); }
+
+bool Driver::start() {
+    if (started_) return true;
+    if (shutDown_) {
+        // A new run of the same driver.
+        shutDown_ = false;
+        haveFinalReport_ = false;
+    }
+    error_.clear();
+    errorStatus_ = 0;
+    gameTime_ = 0.0;
+    frames_ = 0;
+    fixedBase_ = 0.0;
+    fixedRun_ = 0;
+    frameStats_.clear();
+    scenes_.clear();
+    lastScene_ = nullptr;
+    logs_.clear();
+    screenshotsTaken_.clear();
+    pendingShots_.clear();
+    touchDown_ = false;
+    windowClosed_ = false;
+    exitStatus_ = 0;
+
+    hasScript_ = false;
+    if (!options_.scriptPath.empty()) {
+        const ScriptParseResult parsed = loadScriptFile(options_.scriptPath);
+        if (!parsed.ok()) {
+            error_ = parsed.error;
+            errorStatus_ = 2;
+            eng::logMessage(eng::LogLevel::Error, kTag, "%s", error_.c_str());
+            return false;
+        }
+        script_ = ScriptPlayer(parsed.commands);
+        hasScript_ = true;
+    }
+    hasMonkey_ = options_.monkeyEvents > 0;
+    if (hasMonkey_) {
+        const uint32_t seed = options_.hasSeed ? options_.seed : eng::RandomGenerator::kDefaultSeed;
+        monkey_ = ScriptPlayer(
+            makeMonkeyScript(options_.monkeyEvents, seed, options_.windowWidth, options_.windowHeight));
+        monkeyTarget_ = std::make_unique<MonkeyTarget>(*this);
+    }
+    screenshotTimes_ = options_.screenshotTimes;
+    std::sort(screenshotTimes_.begin(), screenshotTimes_.end());
+
+    logSink_ = eng::addLogSink([this](eng::LogLevel level, const std::string& tag, const std::string& line) {
+        const std::lock_guard<std::mutex> lock(logMutex_);
+        logs_.push_back({level, tag, line, gameTime_});
+    });
+
+    // Every start begins from what a freshly loaded library would see.
+    eng::Director::reset();
+    game::resetGlobals();
+    if (options_.hasSeed) eng::setRandomSeed(options_.seed);
+
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    const std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    if (!files->setWritablePath(dataDir)) {
+        eng::logMessage(eng::LogLevel::Warn, kTag, "cannot use '%s' as the writable directory; using %s",
+                        dataDir.c_str(), files->getWritablePath().c_str());
+    }
+    files->setSearchPaths({assetDir()});
+    files->clearFilesWritten();
+    eng::UserDefault::getInstance()->reset();
+    eng::clearMessageBoxRecords();
+    eng::setMessageBoxClock([this]() { return gameTime_; });
+    game::setStartScene(options_.startScene >= 0 ? options_.startScene : 0);
+
+    // The library is loaded: the game's entry function makes the
+    // application object, which is asked for its GL context before the
+    // surface exists.
+    game::appEntry();
+    eng::Application* app = game::currentApplication();
+    if (app) app->initGLContextAttrs();
+    const eng::GLContextAttrs attrs = eng::GLView::getGLContextAttrs();
+
+    eng::WindowOptions window;
+    window.width = options_.windowWidth;
+    window.height = options_.windowHeight;
+    window.headless = options_.headless;
+    window.vsync = !options_.headless;
+    window.gl.redBits = attrs.redBits;
+    window.gl.greenBits = attrs.greenBits;
+    window.gl.blueBits = attrs.blueBits;
+    window.gl.alphaBits = attrs.alphaBits;
+    window.gl.depthBits = attrs.depthBits;
+    window.gl.stencilBits = attrs.stencilBits;
+    window.gl.multisampleBuffers = attrs.multisamplingCount > 0 ? 1 : 0;
+    window.gl.multisampleSamples = attrs.multisamplingCount;
+    platform_ = std::make_unique<eng::SdlPlatform>();
+    if (!platform_->init(window)) {
+        error_ = std::string("cannot open a ") + (options_.headless ? "headless surface" : "window") +
+                 " of " + std::to_string(options_.windowWidth) + "x" + std::to_string(options_.windowHeight);
+        errorStatus_ = 1;
+        eng::logMessage(eng::LogLevel::Error, kTag, "%s", error_.c_str());
+        game::destroyApplication();
+        platform_.reset();
+        eng::removeLogSink(logSink_);
+        logSink_ = 0;
+        return false;
+    }
+
+    eng::Director* director = eng::Director::getInstance();
+    view_ = eng::GLView::create(kViewName, float(options_.windowWidth), float(options_.windowHeight));
+    director->setOpenGLView(view_.get());
+    director->setGraphics(platform_->device(), platform_->codec(), platform_->fonts());
+
+    // Headless runs are silent so that they repeat exactly.
+    std::unique_ptr<eng::AudioEngine> audio;
+    if (options_.headless) {
+        audio = std::make_unique<eng::SilentAudioEngine>();
+    } else {
+        audio = eng::SdlAudioEngine::create();
+    }
+    audio->setClock([this]() { return gameTime_; });
+    eng::AudioEngine::setInstance(std::move(audio));
+
+    DesktopHost::Hooks hooks;
+    hooks.clock = [this]() { return gameTime_; };
+    hooks.enterBackground = [this]() { background(); };
+    hooks.enterForeground = [this]() { foreground(); };
+    hooks.videoCompleted = []() { game::nativeRewardedVideoCompleted(); };
+    hooks.quit = []() { eng::Director::getInstance()->end(); };
+    if (!options_.headless) {
+        SDL_Window* sdlWindow = platform_->window();
+        hooks.askQuit = [sdlWindow]() { return askQuitInWindow(sdlWindow); };
+        eng::setMessageBoxHandler([sdlWindow](const std::string& title, const std::string& message) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), sdlWindow);
+        });
+    } else {
+        eng::setMessageBoxHandler({});
+    }
+    host_ = std::make_unique<DesktopHost>(options_, hooks);
+    eng::JniHelper::setBackend(&host_->backend());
+
+    started_ = true;
+    director->setSceneChangeListener([this](eng::Scene*) { noteRunningScene(); });
+    if (!app) {
+        eng::logMessage(eng::LogLevel::Error, kTag, "the game made no application object");
+    } else if (!app->applicationDidFinishLaunching()) {
+        eng::logMessage(eng::LogLevel::Error, kTag, "the game's launch reported failure");
+    }
+    noteRunningScene();
+    return true;
+}
+
+double Driver::plannedSeconds() const {
+    if (options_.seconds >= 0) return options_.seconds;
+    if (!hasScript_ && !hasMonkey_) return Options::kDefaultSeconds;
+    if ((hasScript_ && !script_.finished()) || (hasMonkey_ && !monkey_.finished())) return -1.0;
+    double end = 0.0;
+    if (hasScript_) end = std::max(end, script_.finishedAt());
+    if (hasMonkey_) end = std::max(end, monkey_.finishedAt());
+    return end + Options::kAfterScriptSeconds;
+}
+
+bool Driver::isEnded() const {
+    if (!started_ || shutDown_) return true;
+    return windowClosed_ || eng::Director::getInstance()->isEnded();
+}
+
+void Driver::step(double seconds) {
+    if (!started_) return;
+    const double until = gameTime_ + seconds;
+    bool first = true;
+    while (!isEnded() && (gameTime_ + ScriptPlayer::kTimeEpsilon < until || (first && seconds > 0))) {
+        frame(kFixedFrame);
+        first = false;
+    }
+}
+
+void Driver::stepFrames(int frames) {
+    for (int i = 0; i < frames && !isEnded(); ++i) frame(kFixedFrame);
+}
+
+void Driver::run() {
+    if (!started_) return;
+    const auto reachedEnd = [this]() {
+        const double planned = plannedSeconds();
+        return planned >= 0 && gameTime_ + ScriptPlayer::kTimeEpsilon >= planned;
+    };
+    if (options_.headless) {
+        while (!isEnded() && !reachedEnd()) frame(kFixedFrame);
+        return;
+    }
+    Uint64 last = SDL_GetTicks64();
+    while (!isEnded() && !reachedEnd()) {
+        eng::PlatformEvent e;
+        while (platform_->pollEvent(e)) {
+            const eng::Vec2 p(float(e.x), float(e.y));
+            switch (e.kind) {
+                case eng::PlatformEvent::Kind::MouseDown:
+                    press(p);
+                    break;
+                case eng::PlatformEvent::Kind::MouseMove:
+                    if (e.buttonHeld) move(p);
+                    break;
+                case eng::PlatformEvent::Kind::MouseUp:
+                    release(p);
+                    break;
+                case eng::PlatformEvent::Kind::BackKey:
+                    back();
+                    break;
+                case eng::PlatformEvent::Kind::Quit:
+                    windowClosed_ = true;
+                    break;
+                case eng::PlatformEvent::Kind::FocusLost:
+                    background();
+                    break;
+                case eng::PlatformEvent::Kind::FocusGained:
+                    foreground();
+                    break;
+            }
+        }
+        if (isEnded()) break;
+        const Uint64 now = SDL_GetTicks64();
+        const double dt = std::min(kMaxWindowFrame, double(now - last) / 1000.0);
+        last = now;
+        frame(dt);
+    }
+}
+
+void Driver::frame(double dt) {
+    if (isEnded()) return;
+    host_->runQueued();
+    if (isEnded()) return;
+    runScripts();
+    if (isEnded()) return;
+
+    eng::Director* director = eng::Director::getInstance();
+    const auto t0 = std::chrono::steady_clock::now();
+    director->mainLoop(float(dt));
+    const auto t1 = std::chrono::steady_clock::now();
+    frameStats_.add(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    ++frames_;
+    if (dt == kFixedFrame) {
+        ++fixedRun_;
+        gameTime_ = fixedBase_ + double(fixedRun_) * kFixedFrame;
+    } else {
+        gameTime_ += dt;
+        fixedBase_ = gameTime_;
+        fixedRun_ = 0;
+    }
+    noteRunningScene();
+    takeDueScreenshots();
+}
+
+void Driver::runScripts() {
+    if (hasScript_) script_.runDue(gameTime_, *this);
+    if (hasMonkey_ && !isEnded()) monkey_.runDue(gameTime_, *monkeyTarget_);
+}
+
+std::string Driver::screenshotDir() const {
+    const size_t slash = options_.screenshotPrefix.rfind('/');
+    return slash == std::string::npos ? std::string() : options_.screenshotPrefix.substr(0, slash + 1);
+}
+
+void Driver::takeDueScreenshots() {
+    while (!screenshotTimes_.empty() && gameTime_ + ScriptPlayer::kTimeEpsilon >= screenshotTimes_.front()) {
+        screenshotTo(options_.screenshotPrefix + "-" + numberText(screenshotTimes_.front()) + ".png");
+        screenshotTimes_.erase(screenshotTimes_.begin());
+    }
+    std::vector<std::string> names;
+    names.swap(pendingShots_);
+    for (const std::string& name : names) screenshotTo(screenshotDir() + name);
+}
+
+bool Driver::screenshotTo(const std::string& path) {
+    if (!started_ || !platform_ || !platform_->device()) return false;
+    eng::Director* director = eng::Director::getInstance();
+    eng::GraphicsDevice* device = platform_->device();
+    device->setTarget(nullptr);
+    director->render();
+    const eng::Image image = device->readPixels();
+    if (!image.valid() || !platform_->codec()->savePng(path, image)) {
+        eng::logMessage(eng::LogLevel::Error, kTag, "cannot save the screenshot '%s'", path.c_str());
+        return false;
+    }
+    eng::logMessage(eng::LogLevel::Info, kTag, "screenshot %s (%dx%d) at %.3f s", path.c_str(), image.width,
+                    image.height, gameTime_);
+    screenshotsTaken_.push_back(path);
+    return true;
+}
+
+void Driver::tap(const eng::Vec2& windowPx) {
+    press(windowPx);
+    stepFrames(1);
+    release(windowPx);
+}
+
+void Driver::press(const eng::Vec2& windowPx) {
+    if (!started_) return;
+    // One finger: a second press lifts the first.
+    if (touchDown_) release(lastTouch_);
+    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(kTouchId, windowPx);
+    touchDown_ = true;
+    lastTouch_ = windowPx;
+}
+
+void Driver::move(const eng::Vec2& windowPx) {
+    if (!started_ || !touchDown_) return;  // a finger that is not down does not move
+    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(kTouchId, windowPx);
+    lastTouch_ = windowPx;
+}
+
+void Driver::release(const eng::Vec2& windowPx) {
+    if (!started_ || !touchDown_) return;
+    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(kTouchId, windowPx);
+    touchDown_ = false;
+    lastTouch_ = windowPx;
+}
+
+void Driver::back() {
+    if (!started_ || isEnded()) return;
+    eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
+    const int asked = host_->backend().lookups("exitGameAdPopup");
+    events->dispatchKey(eng::EventKeyboard::KeyCode::KEY_BACK, true);
+    events->dispatchKey(eng::EventKeyboard::KeyCode::KEY_BACK, false);
+    if (host_->backend().lookups("exitGameAdPopup") != asked) {
+        eng::logMessage(eng::LogLevel::Debug, kTag, "back key: the exit pop-up takes it");
+        return;
+    }
+    game::nativeBackKey();
+}
+
+void Driver::background() {
+    if (eng::Application* app = game::currentApplication()) app->applicationDidEnterBackground();
+}
+
+void Driver::foreground() {
+    if (eng::Application* app = game::currentApplication()) app->applicationWillEnterForeground();
+}
+
+void Driver::screenshot(const std::string& name) { pendingShots_.push_back(name); }
+
+eng::Scene* Driver::runningScene() const {
+    if (!started_ || shutDown_) return nullptr;
+    return resolveTransition(eng::Director::getInstance()->getRunningScene());
+}
+
+std::string Driver::runningSceneClass() const { return layerClassOf(runningScene()); }
+
+void Driver::noteRunningScene() {
+    const eng::Scene* scene = runningScene();
+    if (!scene || scene == lastScene_) return;
+    lastScene_ = scene;
+    scenes_.push_back({layerClassOf(scene), gameTime_});
+}
+
+void Driver::forEachNode(const std::function<void(eng::Node*)>& visit) const {
+    visitTree(runningScene(), visit);
+}
+
+std::vector<eng::Node*> Driver::findByPicture(const std::string& name) const {
+    std::vector<eng::Node*> found;
+    forEachNode([&](eng::Node* n) {
+        if (const auto* s = dynamic_cast<eng::Sprite*>(n); s && pictureMatches(s->getResourceName(), name)) {
+            found.push_back(n);
+        }
+    });
+    return found;
+}
+
+std::vector<eng::Node*> Driver::findByTag(int tag) const {
+    std::vector<eng::Node*> found;
+    forEachNode([&](eng::Node* n) {
+        if (n->getTag() == tag) found.push_back(n);
+    });
+    return found;
+}
+
+std::string Driver::dumpTree() const {
+    std::ostringstream out;
+    if (const eng::Scene* scene = runningScene()) dumpNode(scene, 0, out);
+    return out.str();
+}
+
+std::vector<eng::HostCallRecord> Driver::hostCalls() const {
+    return host_ ? host_->backend().getCalls() : std::vector<eng::HostCallRecord>();
+}
+
+int Driver::hostLookups(const std::string& method) const {
+    return host_ ? host_->backend().lookups(method) : 0;
+}
+
+eng::TableHostBackend& Driver::hostBackend() {
+    if (!host_) host_ = std::make_unique<DesktopHost>(options_, DesktopHost::Hooks());
+    return host_->backend();
+}
+
+RunReport Driver::buildReport() const {
+    RunReport r;
+    r.windowWidth = options_.windowWidth;
+    r.windowHeight = options_.windowHeight;
+    if (view_) {
+        r.designWidth = view_->getDesignResolutionSize().width;
+        r.designHeight = view_->getDesignResolutionSize().height;
+    }
+    r.renderer = platform_ && platform_->isOpen() ? platform_->name() : "";
+    r.seconds = gameTime_;
+    r.scenes = scenes_;
+    r.hostCalls = hostCalls();
+    r.audioEvents = eng::AudioEngine::getInstance()->events();
+    r.settings = eng::UserDefault::getInstance()->entries();
+    r.globals = game::reportGlobals();
+    for (const eng::FileWriteRecord& f : eng::FileUtils::getInstance()->getFilesWritten()) {
+        r.filesWritten.push_back(f.path);
+    }
+    r.messageBoxes = eng::getMessageBoxRecords();
+    {
+        const std::lock_guard<std::mutex> lock(logMutex_);
+        r.logs = logs_;
+    }
+    if (host_) r.hostAnswers = host_->answers();
+    r.screenshots = screenshotsTaken_;
+    r.frames = frameStats_.summary();
+    r.exitStatus = exitStatus_;
+    return r;
+}
+
+std::string Driver::report() const { return reportToJson(haveFinalReport_ ? finalReport_ : buildReport()); }
+
+int Driver::shutdown() {
+    if (shutDown_) return exitStatus_;
+    if (!started_) {
+        shutDown_ = true;
+        exitStatus_ = errorStatus_;
+        return exitStatus_;
+    }
+    if (touchDown_) release(lastTouch_);
+
+    eng::Director* director = eng::Director::getInstance();
+    director->setSceneChangeListener(nullptr);
+    // Scenes go first, while the audio engine and the host still answer.
+    eng::Director::reset();
+    game::destroyApplication();
+
+    exitStatus_ = 0;
+    finalReport_ = buildReport();
+    haveFinalReport_ = true;
+
+    eng::JniHelper::setBackend(nullptr);
+    eng::setMessageBoxHandler({});
+    eng::setMessageBoxClock({});
+    eng::AudioEngine::setInstance(nullptr);
+    view_.reset();
+    platform_->shutdown();
+    platform_.reset();
+    if (logSink_) eng::removeLogSink(logSink_);
+    logSink_ = 0;
+    started_ = false;
+    shutDown_ = true;
+
+    if (!options_.reportPath.empty()) writeReportFile(finalReport_, options_.reportPath);
+    return exitStatus_;
+}
+
+}  // namespace desk

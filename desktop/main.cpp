@@ -1,0 +1,27 @@
+// wimbleroost: the game on a desktop, in a window or headless.
+#include <cstdio>
+#include <string>
+
+#include "desktop/Driver.h"
+#include "desktop/Options.h"
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 && argv[0] ? argv[0] : "wimbleroost";
+    const desk::OptionsParseResult parsed = desk::parseCommandLine(argc, argv);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(desk::usageText(program).c_str(), stdout);
+        return 0;
+    }
+
+    desk::Driver driver(parsed.options);
+    if (!driver.start()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), driver.error().c_str());
+        return driver.shutdown();
+    }
+    driver.run();
+    return driver.shutdown();
+}
