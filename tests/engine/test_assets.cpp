@@ -182,6 +182,8 @@ TEST_F(GeneratedAssets, LayoutSizesHold) {
 }
 
 TEST_F(GeneratedAssets, SoundsDecode) {
+    // Decoding needs an opened mixer but no sound card.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
     Mix_Init(MIX_INIT_MP3);
