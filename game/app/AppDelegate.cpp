@@ -38,7 +38,8 @@ const eng::GLContextAttrs kContextAttrs{8, 8, 8, 8, 24, 8, 0};
 // whether the design is landscape.
 bool fitToWindow(const eng::Size& frame) {
     if (!(frame.width > 0.0f) || !(frame.height > 0.0f)) {
-        eng::logMessage(eng::LogLevel::Error, kLogTag, "window size %gx%g is unusable; fitting as 4:3 landscape",
+        eng::logMessage(eng::LogLevel::Error, kLogTag,
+                        "window size %gx%g is unusable; fitting as 4:3 landscape",
                         static_cast<double>(frame.width), static_cast<double>(frame.height));
         return true;
     }

@@ -25,9 +25,12 @@ eng::Scene* createSceneWithLayer(LayerT** madeLayer = nullptr) {
     }
     void* memory = ::operator new(sizeof(LayerT), std::nothrow);
     if (!memory) {
-        eng::logMessage(eng::LogLevel::Error, "scene", "out of memory for a scene layer; the scene stays empty");
+        eng::logMessage(eng::LogLevel::Error, "scene",
+                        "out of memory for a scene layer; the scene stays empty");
         return scene;
     }
+    // Cleared memory and value-initialisation: members a class leaves without
+    // an initialiser start at zero rather than at whatever the heap held.
     std::memset(memory, 0, sizeof(LayerT));
     LayerT* layer = new (memory) LayerT();
     if (!layer->init()) {

@@ -22,7 +22,8 @@ eng::Sprite* createSprite(eng::Node* parent, std::string imageFile, const eng::V
         // parent takes them back as the signed z-orders they were.
         parent->addChild(sprite, static_cast<int>(zOrder));
     } else {
-        eng::logMessage(eng::LogLevel::Warn, kLogTag, "createSprite(\"%s\") without a parent", imageFile.c_str());
+        eng::logMessage(eng::LogLevel::Warn, kLogTag, "createSprite(\"%s\") without a parent",
+                        imageFile.c_str());
     }
     sprite->setPosition(position);
     sprite->setScaleX(scaleX);

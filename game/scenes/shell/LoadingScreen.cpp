@@ -30,7 +30,8 @@ constexpr const char* kNoAdLabel = "Resources are";
 constexpr const char* kTrackingShownKey = "isTrakingPermissionShown";
 constexpr const char* kVideoCompletedKey = "isVideoCompleted";
 constexpr const char* kOfflineTitle = "Whoops!";
-constexpr const char* kOfflineText = "SLOW or NO INTERNET\nPlease check your internet connection and try again...";
+constexpr const char* kOfflineText =
+    "SLOW or NO INTERNET\nPlease check your internet connection and try again...";
 
 constexpr float kLabelShrinkSeconds = 1.0f;
 
@@ -85,7 +86,8 @@ bool RouterLayer::init() {
 
     createSprite(this, kLoadingTextPicture, layout.loadingText, 0, 1.0f, 1.0f);
     for (int i = 0; i < 3; ++i) {
-        eng::Sprite* dot = createSprite(this, kDotPicture, eng::Vec2(layout.dotX[i], layout.dotY), 0, 1.0f, 1.0f);
+        eng::Sprite* dot =
+            createSprite(this, kDotPicture, eng::Vec2(layout.dotX[i], layout.dotY), 0, 1.0f, 1.0f);
         blinkForever(dot, kDotBlinks[i]);
     }
 
@@ -141,8 +143,8 @@ void RouterLayer::endLoadingPhase() {
         for (eng::Node* child : getChildren()) child->setVisible(false);
         wait = kWaitAfterAd;
     }
-    runAction(eng::Sequence::create(eng::DelayTime::create(wait), eng::CallFunc::create([this] { routeStep(); }),
-                                    nullptr));
+    runAction(eng::Sequence::create(eng::DelayTime::create(wait),
+                                    eng::CallFunc::create([this] { routeStep(); }), nullptr));
 }
 
 void RouterLayer::routeStep() {
@@ -163,12 +165,14 @@ void RouterLayer::routeStep() {
 
     const SceneRoute* route = findSceneRoute(sceneId);
     if (!route) {
-        eng::logMessage(eng::LogLevel::Warn, kLogTag, "scene number %d opens no scene; the router stays", sceneId);
+        eng::logMessage(eng::LogLevel::Warn, kLogTag, "scene number %d opens no scene; the router stays",
+                        sceneId);
         return;
     }
     eng::Scene* next = route->make();
     if (!next) {
-        eng::logMessage(eng::LogLevel::Error, kLogTag, "%s could not be made; the router stays", route->className);
+        eng::logMessage(eng::LogLevel::Error, kLogTag, "%s could not be made; the router stays",
+                        route->className);
         return;
     }
     director->replaceScene(eng::TransitionFade::create(kFadeSeconds, next));

@@ -15,12 +15,12 @@ class Scene;
 
 // What tells the two routers apart.
 struct RouterMode {
-    const char* adLabel;          // label text when an advertisement is shown
-    bool adLabelWithoutNetwork;   // the ad label stands even without a connection
-    bool warnWithoutNetwork;      // "Whoops!" box and a cleared video result offline
-    bool handlesTrackingFlag;     // first router of an installation asks for tracking
-    void (*showAd)();             // the advertisement shown at the end of loading
-    void (*preloadNextAd)();      // asked for after the advertisement
+    const char* adLabel;         // label text when an advertisement is shown
+    bool adLabelWithoutNetwork;  // the ad label stands even without a connection
+    bool warnWithoutNetwork;     // "Whoops!" box and a cleared video result offline
+    bool handlesTrackingFlag;    // first router of an installation asks for tracking
+    void (*showAd)();            // the advertisement shown at the end of loading
+    void (*preloadNextAd)();     // asked for after the advertisement
 };
 
 class RouterLayer : public eng::Layer {
