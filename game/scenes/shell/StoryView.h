@@ -13,6 +13,15 @@ class Sprite;
 class Touch;
 }  // namespace eng
 
+// A level scene whose play starts only when the player closes its story
+// (the pedicure fish-spa stages): the overlay calls View_change on its
+// parent at the close tap.
+class StoryStartedStage {
+public:
+    virtual ~StoryStartedStage() = default;
+    virtual void View_change() = 0;
+};
+
 class StoryView : public eng::Layer {
 public:
     // Made the way a scene layer is made; null (logged) when its
@@ -22,6 +31,15 @@ public:
 
     static constexpr int kZOrder = 100000;
     static constexpr int kTag = 333;
+
+    static constexpr float kTextBoxWidth = 600.0f;
+    static constexpr float kTextBoxHeight = 500.0f;
+    static constexpr float kTextFontSize = 50.0f;
+    // The characters and the text come in after this long, in kSlideSeconds.
+    static constexpr float kEntranceDelay = 1.0f;
+    static constexpr float kSlideSeconds = 1.0f;
+    // The close button grows in after this long.
+    static constexpr float kCloseDelay = 5.0f;
 
     // The chapter text for a level, "" outside 1..18.
     static const char* chapterText(int level);
@@ -39,6 +57,11 @@ public:
     eng::Label* getTextLabel() const { return textLabel_; }
     eng::Sprite* getMenuButton() const { return menuButton_; }
     eng::Sprite* getCloseButton() const { return closeButton_; }
+    eng::Sprite* getBackground() const { return background_; }
+    eng::Node* getGirl() const { return girl_; }
+    eng::Node* getDaddy() const { return daddy_; }
+    eng::EventListenerTouchOneByOne* getTouchListener() const { return touchListener_; }
+    const eng::Vec2& touchPoint() const { return touchPoint_; }
 
 private:
     eng::Sprite* background_ = nullptr;

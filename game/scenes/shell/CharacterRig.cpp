@@ -1,0 +1,247 @@
+#include "game/scenes/shell/CharacterRig.h"
+
+#include <cstdio>
+
+#include "engine/action/Actions.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/Globals.h"
+#include "game/app/SpriteHelpers.h"
+
+using namespace eng;
+
+namespace {
+
+constexpr const char* kLogTag = "rig";
+
+using U = Unchosen;
+using R = RigRole;
+
+// Once running, both characters show the happy lips for 3 s and the normal
+// ones for 1.5 s; they only start at different points of that cycle.
+const LipsLoop kGirlLips{1.5f, "SV_Girl_Lips_Happy.png", 3.0f, "SV_Girl_Lips_normal.png"};
+const LipsLoop kDaddyLips{3.0f, "SV_Daddy_Lips_normal.png", 1.5f, "SV_Daddy_Lips_Happy.png"};
+
+// picture, chosen, when unchosen, point, z, scale x, scale y, rotation, role, unchosen picture
+const RigPicture kStoryGirl[] = {
+    {"SV_Girl_eyewhitepart.png", nullptr, U::Fixed, {504, 636}, 0, 0.33f, 0.33f, 0, R::None, nullptr},
+    {"SV_Girl_EyeBall.png", nullptr, U::Fixed, {504, 636}, 0, 0.33f, 0.33f, 0, R::None, nullptr},
+    {"DV_hand.png", nullptr, U::Fixed, {506, 446}, 0, 1, 1, 0, R::None, nullptr},
+    {"SV_Girl_Face.png", nullptr, U::Fixed, {504, 630}, 0, 0.33f, 0.33f, 0, R::None, nullptr},
+    {"SV_Girl_ear.png", nullptr, U::Fixed, {500, 623}, 0, 0.34f, 0.34f, 0, R::None, nullptr},
+    {"SV_Girl_eyelash.png", nullptr, U::Fixed, {504, 636}, 0, 0.33f, 0.33f, 0, R::None, nullptr},
+    {"DV_Hair.png", nullptr, U::Fixed, {498, 648}, 3, 1, 1, 0, R::None, nullptr},
+    {"SV_Girl_Lips_Happy.png", nullptr, U::Fixed, {504, 593}, 3, 0.32f, 0.32f, 0, R::Lips, nullptr},
+    // The bracelet has no global of its own: always picture 1.
+    {"DV_Bracelet%d.png", nullptr, U::PictureOne, {598, 384}, 4, 1, 1, 0, R::None, nullptr},
+    {"DV_Girl_Use_HairBand_%d.png", &Girl_HairBand, U::Hidden, {465, 722}, 5, 1, 1, 0, R::None, nullptr},
+    {"DV_Girl_Use_Dress_%d.png", &Girl_Dress, U::PictureOne, {518, 333}, 2, 1, 1, 0, R::None, nullptr},
+    {"DV_Girl_Use_EarRing_%d.png", &Girl_EarRing, U::Hidden, {502, 592}, 5, 1, 1, 0, R::None, nullptr},
+    {"DV_Girl_Use_Necklace_%d.png", &Girl_Necklace, U::Hidden, {504, 541}, 5, 1, 1, 0, R::None, nullptr},
+    {"DV_Girl_Use_Shoes_%d.png", &Girl_Shoes, U::PictureOne, {502, 104}, 0, 1, 1, 0, R::None, nullptr},
+    {"DV_Gogals%d.png", &Girl_Glass, U::Hidden, {504, 642}, 4, 1, 1, 0, R::None, nullptr},
+    {"SV_Girl_eyeclose.png", nullptr, U::Fixed, {505, 637}, 0, 0.35f, 0.35f, 0, R::Blink, nullptr},
+    {"DV_hand1.png", nullptr, U::Fixed, {506, 388}, 3, 1, 1, 0, R::None, nullptr},
+};
+
+const RigPicture kStoryDaddy[] = {
+    {"SV_Daddy_eyewhitepart.png", nullptr, U::Fixed, {471, 681}, 1, 0.33f, 0.33f, 0, R::None, nullptr},
+    {"SV_Daddy_EyeBall.png", nullptr, U::Fixed, {471, 681}, 1, 0.33f, 0.33f, 0, R::None, nullptr},
+    {"DV_Character_Daddy_Body.png", nullptr, U::Fixed, {469, 367}, 1, 1, 1, 0, R::None, nullptr},
+    {"DV_face.png", nullptr, U::Fixed, {469, 367}, 1, 1, 1, 0, R::None, nullptr},
+    {"SV_Daddy_Lips_normal.png", nullptr, U::Fixed, {467, 642}, 1, 0.32f, 0.32f, 0, R::Lips, nullptr},
+    {"DV_Daddy_Use_Hair_%d.png", &Daddy_Hair, U::PictureOne, {458, 708}, 3, 1, 1, 0, R::None, nullptr},
+    {"DV_Daddy_Use_Dress_%d.png", &Daddy_Dress, U::PictureOne, {475, 253}, 1, 1, 1, 0, R::None, nullptr},
+    {"DV_Daddy_Use_Shoes_%d.png", &Daddy_Shoes, U::Hidden, {475, 41}, 1, 1, 1, 0, R::None, nullptr},
+    {"DV_Daddy_Use_Glasses_%d.png", &Daddy_Glass, U::Hidden, {469, 682}, 5, 1, 1, 0, R::None, nullptr},
+    {"DV_Daddy_Use_Shirt_%d.png", &Daddy_Shirt, U::NumberAsIs, {470, 466}, 5, 1, 1, 0, R::None, nullptr},
+    {"SV_Daddy_EyeClose.png", nullptr, U::Fixed, {469, 683}, 1, 0.35f, 0.35f, 0, R::Blink, nullptr},
+};
+
+// The riders in the car: only what shows above the car door, the closed
+// eyes drawn before the hair, the dress leaning with the seat.
+const RigPicture kMapGirl[] = {
+    {"SV_Girl_eyewhitepart.png", nullptr, U::Fixed, {504, 636}, 0, 0.33f, 0.33f, 0, R::None, nullptr},
+    {"SV_Girl_EyeBall.png", nullptr, U::Fixed, {504, 636}, 0, 0.33f, 0.33f, 0, R::None, nullptr},
+    {"SV_Girl_Face.png", nullptr, U::Fixed, {504, 630}, 0, 0.33f, 0.33f, 0, R::None, nullptr},
+    {"SV_Girl_ear.png", nullptr, U::Fixed, {500, 623}, 0, 0.34f, 0.34f, 0, R::None, nullptr},
+    {"SV_Girl_eyelash.png", nullptr, U::Fixed, {504, 636}, 0, 0.33f, 0.33f, 0, R::None, nullptr},
+    {"SV_Girl_eyeclose.png", nullptr, U::Fixed, {505, 637}, 0, 0.35f, 0.35f, 0, R::Blink, nullptr},
+    {"DV_Hair.png", nullptr, U::Fixed, {498, 648}, 3, 1, 1, 0, R::None, nullptr},
+    {"SV_Girl_Lips_Happy.png", nullptr, U::Fixed, {504, 593}, 3, 0.32f, 0.32f, 0, R::Lips, nullptr},
+    {"DV_Girl_Use_HairBand_%d.png", &Girl_HairBand, U::Hidden, {465, 722}, 5, 1, 1, 0, R::None, nullptr},
+    {"DV_Girl_Use_Dress_%d.png",
+     &Girl_Dress,
+     U::PictureOne,
+     {505.04f, 332.14f},
+     2,
+     1,
+     1,
+     5,
+     R::None,
+     nullptr},
+    {"DV_Girl_Use_EarRing_%d.png", &Girl_EarRing, U::Hidden, {502, 592}, 5, 1, 1, 0, R::None, nullptr},
+    {"DV_Girl_Use_Necklace_%d.png", &Girl_Necklace, U::Hidden, {504, 541}, 5, 1, 1, 0, R::None, nullptr},
+    {"DV_Gogals%d.png", &Girl_Glass, U::Hidden, {504, 642}, 4, 1, 1, 0, R::None, nullptr},
+};
+
+const RigPicture kMapDaddy[] = {
+    {"SV_Daddy_eyewhitepart.png", nullptr, U::Fixed, {471, 681}, 1, 0.35f, 0.35f, 0, R::None, nullptr},
+    {"SV_Daddy_EyeBall.png", nullptr, U::Fixed, {471, 681}, 1, 0.35f, 0.35f, 0, R::None, nullptr},
+    {"DV_face.png", nullptr, U::Fixed, {469, 367}, 1, 1, 1, 0, R::None, nullptr},
+    {"SV_Daddy_Lips_Happy.png", nullptr, U::Fixed, {468.05f, 641.25f}, 1, 0.35f, 0.35f, 0, R::Lips, nullptr},
+    {"SV_Daddy_EyeClose.png", nullptr, U::Fixed, {469, 683}, 1, 0.35f, 0.35f, 0, R::Blink, nullptr},
+    {"DV_Daddy_Use_Hair_%d.png", &Daddy_Hair, U::PictureOne, {458, 708}, 3, 1, 1, 0, R::None, nullptr},
+    {"DV_Daddy_Use_Glasses_%d.png", &Daddy_Glass, U::Hidden, {469, 682}, 5, 1, 1, 0, R::None, nullptr},
+    {"DV_Daddy_Use_Shirt_%d.png",
+     &Daddy_Shirt,
+     U::NumberAsIs,
+     {449.78f, 459.39f},
+     0,
+     0.8f,
+     1,
+     7,
+     R::None,
+     nullptr},
+};
+
+// The plain tyre has a file of its own; a chosen tyre comes from the
+// makeover's items.
+const RigPicture kMapCar[] = {
+    {"CV_UseItem_2_%d.png", &Car_Sit, U::PictureOne, {642, 326}, 0, 1, 1, 0, R::None, nullptr},
+    {"CV_UseItem_1_%d.png", &Car_Color, U::PictureOne, {525, 230}, 5, 1, 1, 0, R::None, nullptr},
+    {"CV_UseItem_3_%d.png", &Car_Glass, U::PictureOne, {368, 316}, 5, 1, 1, 0, R::None, nullptr},
+    {"CV_UseItem_4_%d.png", &Car_Stiker, U::PictureOne, {519, 183}, 5, 1, 1, 0, R::None, nullptr},
+    {"CV_UseItem_5_%d.png",
+     &Car_Tyer,
+     U::PictureOne,
+     {285.52f, 138.67f},
+     5,
+     1,
+     1,
+     0,
+     R::None,
+     "cv_useitem_5_0.png"},
+    {"CV_UseItem_5_%d.png",
+     &Car_Tyer,
+     U::PictureOne,
+     {738.48f, 138.67f},
+     5,
+     1,
+     1,
+     0,
+     R::None,
+     "cv_useitem_5_0.png"},
+};
+
+template <size_t N>
+RigSpec specOf(const char* name, const RigPicture (&rows)[N], const LipsLoop* lips) {
+    return RigSpec{name, rows, N, lips};
+}
+
+std::string numbered(const char* format, int number) {
+    char name[128];
+    std::snprintf(name, sizeof name, format, number);
+    return name;
+}
+
+void startBlinking(Sprite* eyesClosed) {
+    eyesClosed->setVisible(false);
+    eyesClosed->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(CharacterRig::kBlinkEvery), Show::create(),
+                         DelayTime::create(CharacterRig::kBlinkShut), Hide::create(), nullptr)));
+}
+
+void startLips(Sprite* lips, const LipsLoop& loop) {
+    const std::string first = loop.firstPicture;
+    const std::string second = loop.secondPicture;
+    lips->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(loop.firstWait), CallFunc::create([lips, first] { lips->setTexture(first); }),
+        DelayTime::create(loop.secondWait), CallFunc::create([lips, second] { lips->setTexture(second); }),
+        nullptr)));
+}
+
+}  // namespace
+
+std::string CharacterRig::pictureFor(const RigPicture& row, bool* hidden) {
+    if (hidden) *hidden = false;
+    if (row.whenUnchosen == Unchosen::Fixed) return row.picture;
+    int number = row.chosen ? *row.chosen : 0;
+    if (number < 0 || number > kHighestItem) {
+        logMessage(LogLevel::Warn, kLogTag, "chosen item %d for \"%s\" is out of range; showing the default",
+                   number, row.picture);
+        number = 0;
+    }
+    if (row.whenUnchosen == Unchosen::NumberAsIs || number != 0) return numbered(row.picture, number);
+    if (hidden) *hidden = row.whenUnchosen == Unchosen::Hidden;
+    return row.unchosenPicture ? std::string(row.unchosenPicture) : numbered(row.picture, 1);
+}
+
+BuiltRig CharacterRig::build(const RigSpec& spec) {
+    BuiltRig rig;
+    rig.layer = Layer::create();
+    rig.sprites.reserve(spec.count);
+    for (size_t i = 0; i < spec.count; ++i) {
+        const RigPicture& row = spec.pictures[i];
+        bool hidden = false;
+        const std::string file = pictureFor(row, &hidden);
+        Sprite* sprite =
+            createSprite(rig.layer, file, row.point, static_cast<unsigned>(row.z), row.scaleX, row.scaleY);
+        sprite->setRotation(row.rotation);
+        if (hidden) sprite->setScale(0.0f);
+        if (row.role == RigRole::Blink) rig.eyesClosed = sprite;
+        if (row.role == RigRole::Lips) rig.lips = sprite;
+        rig.sprites.push_back(sprite);
+    }
+    if (rig.eyesClosed) startBlinking(rig.eyesClosed);
+    if (spec.lips) {
+        if (rig.lips) {
+            startLips(rig.lips, *spec.lips);
+        } else {
+            logMessage(LogLevel::Warn, kLogTag, "%s has a lips loop but no lips picture", spec.name);
+        }
+    }
+    return rig;
+}
+
+void CharacterRig::place(Node* parent, const BuiltRig& rig, const RigPlacement& placement) {
+    if (!rig.layer) return;
+    if (parent) {
+        parent->addChild(rig.layer, placement.z);
+    } else {
+        logMessage(LogLevel::Warn, kLogTag, "a rig placed without a parent is not shown");
+    }
+    rig.layer->setPosition(placement.position);
+    rig.layer->setScale(placement.scale);
+    rig.layer->setRotation(placement.rotation);
+}
+
+namespace rigs {
+
+const RigSpec& storyGirl() {
+    static const RigSpec spec = specOf("story girl", kStoryGirl, &kGirlLips);
+    return spec;
+}
+
+const RigSpec& storyDaddy() {
+    static const RigSpec spec = specOf("story Daddy", kStoryDaddy, &kDaddyLips);
+    return spec;
+}
+
+const RigSpec& mapGirl() {
+    static const RigSpec spec = specOf("map girl", kMapGirl, &kGirlLips);
+    return spec;
+}
+
+const RigSpec& mapDaddy() {
+    static const RigSpec spec = specOf("map Daddy", kMapDaddy, &kDaddyLips);
+    return spec;
+}
+
+const RigSpec& mapCar() {
+    static const RigSpec spec = specOf("car", kMapCar, nullptr);
+    return spec;
+}
+
+}  // namespace rigs
