@@ -10,6 +10,7 @@
 
 #include "desktop/Json.h"
 #include "desktop/Report.h"
+#include "desktop/ReportCheck.h"
 
 using desk::JsonValue;
 
@@ -248,6 +249,86 @@ TEST(Report, FileIsWrittenWholeAndBadPathIsRefused) {
     std::remove(path.c_str());
 
     EXPECT_FALSE(desk::writeReportFile(sampleReport(), "/nonexistent/dir/report.json"));
+}
+
+struct CheckCase {
+    std::vector<std::string> args;
+    bool holds;
+};
+
+TEST(ReportCheck, EachExpectationHoldsOrFailsOnTheReport) {
+    const JsonValue report = parseOk(desk::reportToJson(sampleReport()));
+    const CheckCase cases[] = {
+        {{}, true},
+        {{"--scene-sequence", "LoadingScreen,MainScreen"}, true},
+        {{"--scene-sequence", "MainScreen"}, true},
+        {{"--scene-sequence", "MainScreen,LoadingScreen"}, false},
+        {{"--scene-sequence", "LoadingScreen,LoadingScreen"}, false},
+        {{"--scene", "MainScreen"}, true},
+        {{"--scene", "LevelScreen"}, false},
+        {{"--no-scene", "LevelScreen"}, true},
+        {{"--no-scene", "MainScreen"}, false},
+        {{"--sound-played", "TapButton.mp3"}, true},
+        {{"--sound-played", "music.mp3"}, false},  // music is not a sound effect
+        {{"--no-sound-played", "ViewDone.mp3"}, true},
+        {{"--music-played", "music.mp3"}, true},
+        {{"--host-call", "shareImage"}, true},
+        {{"--host-call", "hideBannerAd"}, false},
+        {{"--no-host-call", "hideBannerAd"}, true},
+        {{"--no-host-call", "showBannerAd"}, false},
+        {{"--host-call-count", "showBannerAd=1"}, true},
+        {{"--host-call-count", "showBannerAd=2"}, false},
+        {{"--host-call-count", "hideBannerAd=0"}, true},
+        {{"--host-answer", "rewardedVideo=watched"}, true},
+        {{"--host-answer", "rewardedVideo=skipped"}, false},
+        {{"--global", "whichLevel=2"}, true},
+        {{"--global", "whichLevel=3"}, false},
+        {{"--global", "noSuchGlobal=1"}, false},
+        {{"--setting", "AdScaleRatio=1"}, true},
+        {{"--setting", "AdScaleRatio=1.0"}, true},  // numbers compare as numbers
+        {{"--setting", "isVideoCompleted=false"}, true},
+        {{"--setting", "isVideoCompleted=true"}, false},
+        {{"--setting", "Score=12"}, true},
+        {{"--setting", "Score=twelve"}, false},
+        {{"--setting", "missing=1"}, false},
+        {{"--message-box", "Whoops!"}, true},
+        {{"--no-message-box"}, false},
+        {{"--file-written", "imageNameToSave.png"}, true},
+        {{"--file-written", "saveImage.png"}, false},
+        {{"--log-match", "missing"}, true},
+        {{"--no-log-match", "missing"}, false},
+        {{"--no-log-match", "crash"}, true},
+        {{"--exit-status", "0"}, true},
+        {{"--exit-status", "2"}, false},
+        {{"--min-seconds", "3.5"}, true},
+        {{"--min-seconds", "4"}, false},
+        {{"--scene", "MainScreen", "--global", "whichLevel=9", "--host-call", "shareImage"}, false},
+    };
+    for (const CheckCase& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        SCOPED_TRACE(shown);
+        const desk::ReportCheckResult r = desk::checkReport(report, c.args);
+        EXPECT_TRUE(r.usageError.empty()) << r.usageError;
+        EXPECT_EQ(r.ok(), c.holds);
+        if (!c.holds) {
+            EXPECT_EQ(r.failures.size(), 1u) << "one sentence per unmet expectation";
+        }
+    }
+}
+
+TEST(ReportCheck, MalformedExpectationsAreUsageErrors) {
+    const JsonValue report = parseOk(desk::reportToJson(sampleReport()));
+    const std::vector<std::vector<std::string>> cases = {
+        {"--scenes", "A"}, {"--scene"}, {"--global", "whichLevel"}, {"--global", "=2"}, {"--scene", ""},
+    };
+    for (const auto& args : cases) {
+        const desk::ReportCheckResult r = desk::checkReport(report, args);
+        EXPECT_FALSE(r.usageError.empty()) << args[0];
+        EXPECT_FALSE(r.ok());
+    }
+    const desk::ReportCheckResult notObject = desk::checkReport(JsonValue(3), {"--scene", "A"});
+    EXPECT_FALSE(notObject.ok());
 }
 
 }  // namespace

@@ -1,0 +1,527 @@
+// The headless driver: exact frames, start-up as on a device, the desktop
+// host's answers and their timing between frames, the back key and the
+// exit path, screenshots, the report, scripts and the monkey.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/DesktopHost.h"
+#include "desktop/Driver.h"
+#include "desktop/Json.h"
+#include "desktop/Monkey.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/HostCalls.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/run/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/Globals.h"
+
+namespace fs = std::filesystem;
+using desk::Driver;
+using desk::JsonValue;
+
+namespace {
+
+std::string freshDir(const std::string& name) {
+    const fs::path dir = fs::path(testing::TempDir()) / ("driver_" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+Driver::Options headless(const std::string& name) {
+    Driver::Options o;
+    o.headless = true;
+    o.dataDir = freshDir(name);
+    o.seed = 1;
+    o.hasSeed = true;
+    return o;
+}
+
+struct HostAnswer {
+    bool found = false;
+    bool value = false;
+};
+
+// Calls a host method the way the game's bridge does.
+HostAnswer callHost(const char* cls, const char* method, const char* signature,
+                    const std::string* arg = nullptr) {
+    eng::HostMethodInfo info;
+    HostAnswer a;
+    a.found = eng::JniHelper::getStaticMethodInfo(info, cls, method, signature);
+    if (!a.found) return a;
+    if (std::string(signature) == "()Z") {
+        a.value = eng::JniHelper::callStaticBooleanMethod(info);
+    } else if (arg) {
+        eng::JniHelper::callStaticVoidMethod(info, *arg);
+    } else {
+        eng::JniHelper::callStaticVoidMethod(info);
+    }
+    eng::JniHelper::deleteLocalRef(info);
+    return a;
+}
+
+HostAnswer callActivity(const char* method, const char* signature = "()V") {
+    return callHost(WR_APP_ACTIVITY_CLASS, method, signature);
+}
+
+int countEvents(eng::AudioEventKind kind) {
+    int n = 0;
+    for (const eng::AudioEvent& e : eng::AudioEngine::getInstance()->events()) n += e.kind == kind;
+    return n;
+}
+
+JsonValue parseReport(const std::string& text) {
+    std::string error;
+    JsonValue v = JsonValue::parse(text, error);
+    EXPECT_TRUE(error.empty()) << error;
+    return v;
+}
+
+// Steps until the running scene's layer is `cls`, at most `seconds`.
+bool stepUntilScene(Driver& d, const std::string& cls, double seconds) {
+    const double until = d.gameTime() + seconds;
+    while (d.gameTime() < until && !d.isEnded()) {
+        if (d.runningSceneClass() == cls) return true;
+        d.stepFrames(1);
+    }
+    return d.runningSceneClass() == cls;
+}
+
+TEST(Driver, StepsExactFixedFrames) {
+    Driver d(headless("frames"));
+    ASSERT_TRUE(d.start()) << d.error();
+    d.stepFrames(10);
+    EXPECT_EQ(d.frameCount(), 10u);
+    EXPECT_DOUBLE_EQ(d.gameTime(), 10.0 / 60.0);
+    d.step(1.0);
+    EXPECT_EQ(d.frameCount(), 70u) << "one second is sixty frames, not sixty-one";
+    EXPECT_NEAR(d.gameTime(), 70.0 / 60.0, 1e-12);
+    d.step(0.001);
+    EXPECT_EQ(d.frameCount(), 71u) << "any positive step runs at least one frame";
+    d.step(0);
+    EXPECT_EQ(d.frameCount(), 71u);
+    EXPECT_EQ(d.frameStats().count(), 71u);
+    EXPECT_EQ(d.shutdown(), 0);
+}
+
+TEST(Driver, StartsTheGameAsOnADevice) {
+    Driver::Options o = headless("startup");
+    o.windowWidth = 1920;
+    o.windowHeight = 1080;
+    Driver d(o);
+    ASSERT_TRUE(d.start()) << d.error();
+
+    // The launch asks for a video first, then an interstitial, before any frame.
+    const auto calls = d.hostCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0].methodName, "requestRewardedVideo");
+    EXPECT_EQ(calls[1].methodName, "requestFullScreenAd");
+    EXPECT_EQ(calls[0].classPath, WR_APP_ACTIVITY_CLASS);
+    EXPECT_DOUBLE_EQ(calls[0].time, 0.0);
+    EXPECT_EQ(eng::AudioEngine::getInstance()->currentMusicFile(), "music.mp3");
+    EXPECT_STREQ(eng::AudioEngine::getInstance()->backendName(), "silent") << "headless runs are silent";
+    EXPECT_EQ(d.runningSceneClass(), "LoadingScreen");
+    EXPECT_TRUE(isPhone) << "a 16:9 window is narrow";
+    EXPECT_FLOAT_EQ(phonePosChange, 128.0f);
+
+    EXPECT_TRUE(stepUntilScene(d, "MainScreen", 5.0));
+    const JsonValue r = parseReport(d.report());
+    EXPECT_EQ(r.get("design").get("w").asNumber(), 1024);
+    EXPECT_EQ(r.get("design").get("h").asNumber(), 768);
+    EXPECT_EQ(r.get("window").get("w").asNumber(), 1920);
+    ASSERT_GE(r.get("scenes").size(), 2u);
+    EXPECT_EQ(r.get("scenes").at(0).get("class").asString(), "LoadingScreen");
+    EXPECT_EQ(r.get("scenes").at(0).get("time").asNumber(), 0.0);
+    EXPECT_EQ(r.get("scenes").at(1).get("class").asString(), "MainScreen");
+    EXPECT_EQ(r.get("settings").get("AdScaleRatio").asNumber(), 1.0);
+    EXPECT_EQ(r.get("globals").get("isPhone").asString(), "true");
+    EXPECT_FALSE(r.get("renderer").asString().empty());
+    d.shutdown();
+}
+
+TEST(Driver, PortraitWindowGetsPortraitDesign) {
+    Driver::Options o = headless("portrait");
+    o.windowWidth = 600;
+    o.windowHeight = 800;
+    Driver d(o);
+    ASSERT_TRUE(d.start()) << d.error();
+    const eng::Size design = eng::Director::getInstance()->getOpenGLView()->getDesignResolutionSize();
+    EXPECT_EQ(design.width, 768);
+    EXPECT_EQ(design.height, 1024);
+    EXPECT_FALSE(isPhone) << "600x800 is exactly 3:4";
+    d.shutdown();
+}
+
+TEST(Driver, HostTableAnswersEveryHostMethodAndRecordsIt) {
+    Driver d(headless("table"));
+    ASSERT_TRUE(d.start()) << d.error();
+    for (const desk::HostMethod& m : desk::hostMethods()) {
+        SCOPED_TRACE(m.name);
+        const char* cls = m.onConnectivityClass ? WR_CONNECTIVITY_CLASS : WR_APP_ACTIVITY_CLASS;
+        eng::HostMethodInfo info;
+        EXPECT_TRUE(eng::JniHelper::getStaticMethodInfo(info, cls, m.name, m.signature));
+        if (info.backend) eng::JniHelper::deleteLocalRef(info);
+        // The wrong signature or class is a different method.
+        eng::HostMethodInfo wrong;
+        EXPECT_FALSE(eng::JniHelper::getStaticMethodInfo(wrong, cls, m.name, "(I)V"));
+        const char* otherCls = m.onConnectivityClass ? WR_APP_ACTIVITY_CLASS : WR_CONNECTIVITY_CLASS;
+        EXPECT_FALSE(eng::JniHelper::getStaticMethodInfo(wrong, otherCls, m.name, m.signature));
+    }
+
+    d.stepFrames(3);
+    const size_t before = d.hostCalls().size();
+    EXPECT_TRUE(callHost(WR_CONNECTIVITY_CLASS, "isConnectedToInternet", "()Z").value);
+    const std::string name = "imageNameToSave.png";
+    EXPECT_TRUE(callHost(WR_APP_ACTIVITY_CLASS, "shareImage", "(Ljava/lang/String;)V", &name).found);
+    EXPECT_TRUE(callActivity("rateUs").found);
+
+    const auto calls = d.hostCalls();
+    ASSERT_EQ(calls.size(), before + 3);
+    EXPECT_EQ(calls[before].methodName, "isConnectedToInternet");
+    EXPECT_EQ(calls[before].classPath, WR_CONNECTIVITY_CLASS);
+    EXPECT_FALSE(calls[before].argument.has_value());
+    EXPECT_DOUBLE_EQ(calls[before].time, 3.0 / 60.0);
+    EXPECT_EQ(calls[before + 1].argument.value_or(""), name);
+    EXPECT_EQ(calls[before + 1].signature, "(Ljava/lang/String;)V");
+
+    const JsonValue r = parseReport(d.report());
+    bool sharedPath = false, store = false;
+    for (const JsonValue& a : r.get("hostAnswers").items()) {
+        if (a.get("what").asString() == "share") {
+            sharedPath =
+                a.get("answer").asString() == eng::FileUtils::getInstance()->getWritablePath() + name;
+        }
+        store = store || a.get("what").asString() == "store";
+    }
+    EXPECT_TRUE(sharedPath) << "the host says where the shared file is";
+    EXPECT_TRUE(store);
+    bool storeLine = false;
+    for (const JsonValue& l : r.get("logs").items()) {
+        storeLine =
+            storeLine || l.get("text").asString().find("would open the store page") != std::string::npos;
+    }
+    EXPECT_TRUE(storeLine);
+    d.shutdown();
+}
+
+TEST(Driver, OfflineHostReportsNoConnection) {
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "offline" : "online");
+        Driver::Options o = headless("offline");
+        o.offline = offline;
+        Driver d(o);
+        ASSERT_TRUE(d.start()) << d.error();
+        const HostAnswer a = callHost(WR_CONNECTIVITY_CLASS, "isConnectedToInternet", "()Z");
+        EXPECT_TRUE(a.found);
+        EXPECT_EQ(a.value, !offline);
+        d.shutdown();
+    }
+}
+
+TEST(Driver, MissingHostMethodsAreNotFoundAndTheGameGoesOn) {
+    Driver::Options o = headless("missing");
+    for (const desk::HostMethod& m : desk::hostMethods()) o.missingHostMethods.push_back(m.name);
+    o.missingHostMethods.push_back("noSuchMethod");
+    Driver d(o);
+    ASSERT_TRUE(d.start()) << d.error();
+    for (const desk::HostMethod& m : desk::hostMethods()) {
+        const char* cls = m.onConnectivityClass ? WR_CONNECTIVITY_CLASS : WR_APP_ACTIVITY_CLASS;
+        eng::HostMethodInfo info;
+        EXPECT_FALSE(eng::JniHelper::getStaticMethodInfo(info, cls, m.name, m.signature)) << m.name;
+    }
+    EXPECT_GE(d.hostLookups("requestRewardedVideo"), 1)
+        << "the game asked even though the host has no such method";
+    EXPECT_TRUE(d.hostCalls().empty());
+    EXPECT_TRUE(stepUntilScene(d, "MainScreen", 5.0));
+    const JsonValue r = parseReport(d.report());
+    bool warned = false;
+    for (const JsonValue& l : r.get("logs").items()) {
+        warned = warned || l.get("text").asString().find("'noSuchMethod'") != std::string::npos;
+    }
+    EXPECT_TRUE(warned) << "a typo in --missing-host-method is reported";
+    d.shutdown();
+}
+
+TEST(Driver, RewardedVideoPlaysBetweenFrames) {
+    struct Case {
+        desk::VideoOutcome video;
+        bool completed;
+        const char* answer;
+    };
+    const Case cases[] = {{desk::VideoOutcome::Watched, true, "watched"},
+                          {desk::VideoOutcome::Skipped, false, "skipped"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Driver::Options o = headless("video");
+        o.video = c.video;
+        Driver d(o);
+        ASSERT_TRUE(d.start()) << d.error();
+        d.stepFrames(2);
+        eng::UserDefault::getInstance()->setBoolForKey("isVideoCompleted", false);
+        const int pausesBefore = countEvents(eng::AudioEventKind::MusicPause);
+
+        ASSERT_TRUE(callActivity("ShowRewardedVideo").found);
+        // Nothing happens inside the game's call: the host shows it later.
+        EXPECT_FALSE(eng::UserDefault::getInstance()->getBoolForKey("isVideoCompleted"));
+        EXPECT_EQ(countEvents(eng::AudioEventKind::MusicPause), pausesBefore);
+
+        d.stepFrames(1);
+        EXPECT_EQ(eng::UserDefault::getInstance()->getBoolForKey("isVideoCompleted"), c.completed);
+        EXPECT_EQ(countEvents(eng::AudioEventKind::MusicPause), pausesBefore + 1)
+            << "the game went to the background";
+        EXPECT_EQ(countEvents(eng::AudioEventKind::MusicResume), 1) << "and came back";
+        EXPECT_FALSE(eng::Director::getInstance()->isPaused()) << "the game runs again after the video";
+
+        const JsonValue r = parseReport(d.report());
+        bool answered = false;
+        for (const JsonValue& a : r.get("hostAnswers").items()) {
+            answered = answered || (a.get("what").asString() == "rewardedVideo" &&
+                                    a.get("answer").asString() == c.answer);
+        }
+        EXPECT_TRUE(answered);
+        d.shutdown();
+    }
+}
+
+TEST(Driver, InterstitialPausesAndResumesTheGame) {
+    Driver d(headless("interstitial"));
+    ASSERT_TRUE(d.start()) << d.error();
+    d.stepFrames(1);
+    ASSERT_TRUE(callActivity("ShowFullScreenAd").found);
+    EXPECT_EQ(countEvents(eng::AudioEventKind::MusicPause), 0);
+    d.stepFrames(1);
+    EXPECT_EQ(countEvents(eng::AudioEventKind::MusicPause), 1);
+    EXPECT_EQ(countEvents(eng::AudioEventKind::MusicResume), 1);
+    EXPECT_FALSE(eng::Director::getInstance()->isPaused());
+    d.shutdown();
+}
+
+TEST(Driver, ExitPopupAnswerDecidesWhetherTheGameEnds) {
+    for (const desk::ExitPopupAnswer answer : {desk::ExitPopupAnswer::Stay, desk::ExitPopupAnswer::Quit}) {
+        const bool quit = answer == desk::ExitPopupAnswer::Quit;
+        SCOPED_TRACE(quit ? "quit" : "stay");
+        Driver::Options o = headless("popup");
+        o.exitPopup = answer;
+        o.reportPath = o.dataDir + "/report.json";
+        Driver d(o);
+        ASSERT_TRUE(d.start()) << d.error();
+        ASSERT_TRUE(stepUntilScene(d, "MainScreen", 5.0));
+        d.step(1.0);
+
+        d.back();  // the main screen asks for the exit pop-up
+        EXPECT_GE(d.hostLookups("exitGameAdPopup"), 1);
+        EXPECT_FALSE(d.isEnded()) << "the pop-up owns the back key: the game's own back key must not run";
+        d.stepFrames(2);
+        EXPECT_EQ(d.isEnded(), quit);
+        EXPECT_EQ(d.shutdown(), 0);
+
+        std::ifstream in(o.reportPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        const JsonValue r = parseReport(text.str());
+        EXPECT_EQ(r.get("exitStatus").asNumber(), 0);
+        bool answered = false;
+        for (const JsonValue& a : r.get("hostAnswers").items()) {
+            answered = answered || (a.get("what").asString() == "exitPopup" &&
+                                    a.get("answer").asString() == (quit ? "quit" : "stay"));
+        }
+        EXPECT_TRUE(answered);
+        // A clean shutdown deletes the application object, which ends the audio.
+        bool musicStopped = false;
+        for (const JsonValue& m : r.get("music").items())
+            musicStopped = musicStopped || m.get("kind").asString() == "music_stop";
+        EXPECT_TRUE(musicStopped);
+    }
+}
+
+TEST(Driver, BackKeyBeforeTheMainScreenEndsTheGameCleanly) {
+    Driver d(headless("backend"));
+    ASSERT_TRUE(d.start()) << d.error();
+    d.step(0.5);
+    ASSERT_EQ(d.runningSceneClass(), "LoadingScreen");
+    d.back();  // no key listener on the router: the game's own back key, mode -1
+    EXPECT_TRUE(d.isEnded());
+    const unsigned long long frames = d.frameCount();
+    d.step(1.0);
+    EXPECT_EQ(d.frameCount(), frames) << "no frame runs after the end";
+    EXPECT_EQ(d.shutdown(), 0);
+    EXPECT_EQ(d.shutdown(), 0) << "a second shutdown is harmless";
+}
+
+TEST(Driver, ScreenshotIsAPngOfTheWindowSize) {
+    Driver::Options o = headless("shot");
+    o.windowWidth = 640;
+    o.windowHeight = 360;
+    Driver d(o);
+    ASSERT_TRUE(d.start()) << d.error();
+    d.step(0.5);
+    const std::string path = o.dataDir + "/shot.png";
+    ASSERT_TRUE(d.screenshotTo(path));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 24u);
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    EXPECT_TRUE(std::equal(signature, signature + 8, bytes.begin()));
+    EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "IHDR");
+    const auto be32 = [&](size_t at) {
+        return (unsigned(bytes[at]) << 24) | (unsigned(bytes[at + 1]) << 16) |
+               (unsigned(bytes[at + 2]) << 8) | unsigned(bytes[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 640u);
+    EXPECT_EQ(be32(20), 360u);
+    EXPECT_FALSE(d.screenshotTo("/nonexistent/dir/x.png")) << "a bad path is refused, not a crash";
+    d.shutdown();
+}
+
+TEST(Driver, FindsNodesByPictureTagAndTypeAndDumpsTheTree) {
+    Driver d(headless("find"));
+    ASSERT_TRUE(d.start()) << d.error();
+    d.stepFrames(1);
+    // The router's background is one sprite with two mirrored copies.
+    EXPECT_EQ(d.findByPicture("LoadingScreen.png").size(), 3u);
+    EXPECT_EQ(d.findByPicture("LoadingTextDot.png").size(), 3u);
+    EXPECT_TRUE(d.findByPicture("Screen.png").empty()) << "a name matches whole, not as a suffix";
+    EXPECT_TRUE(d.findByPicture("NoSuchPicture.png").empty());
+    EXPECT_EQ(d.findByType<eng::Scene>().size(), 1u);
+    EXPECT_GE(d.findByType<eng::Sprite>().size(), 7u);
+    EXPECT_EQ(d.findByType<eng::Layer>().front()->getTypeName(), "LoadingScreen");
+
+    eng::Node* dot = d.findByPicture("LoadingText.png").front();
+    dot->setTag(4242);
+    ASSERT_EQ(d.findByTag(4242).size(), 1u);
+    EXPECT_EQ(d.findByTag(4242).front(), dot);
+
+    const std::string tree = d.dumpTree();
+    EXPECT_NE(tree.find("\n  LoadingScreen "), std::string::npos) << tree;
+    EXPECT_NE(tree.find("picture=LoadingText.png"), std::string::npos);
+    EXPECT_NE(tree.find("tag=4242"), std::string::npos);
+    EXPECT_NE(tree.find("opacity="), std::string::npos);
+    d.shutdown();
+}
+
+class ProbeLayer : public eng::Layer {
+public:
+    static ProbeLayer* create() {
+        auto* l = new ProbeLayer();
+        l->init();
+        l->autorelease();
+        return l;
+    }
+};
+
+TEST(Driver, SceneHistoryFollowsPushAndPop) {
+    Driver d(headless("push"));
+    ASSERT_TRUE(d.start()) << d.error();
+    d.stepFrames(2);
+    eng::Scene* pushed = eng::Scene::create();
+    pushed->addChild(ProbeLayer::create());
+    eng::Director::getInstance()->pushScene(pushed);
+    d.stepFrames(2);
+    EXPECT_EQ(d.runningSceneClass(), "ProbeLayer");
+    eng::Director::getInstance()->popScene();
+    d.stepFrames(2);
+    EXPECT_EQ(d.runningSceneClass(), "LoadingScreen");
+    const auto& history = d.sceneHistory();
+    ASSERT_EQ(history.size(), 3u);
+    EXPECT_EQ(history[0].className, "LoadingScreen");
+    EXPECT_EQ(history[1].className, "ProbeLayer");
+    EXPECT_EQ(history[2].className, "LoadingScreen");
+    EXPECT_LT(history[1].time, history[2].time);
+    d.shutdown();
+}
+
+TEST(Driver, BadScriptStopsTheStartWithItsLine) {
+    Driver::Options o = headless("badscript");
+    o.scriptPath = o.dataDir + "/route.txt";
+    std::ofstream(o.scriptPath) << "wait 1\n\ndrag 1 2 3\n";
+    Driver d(o);
+    EXPECT_FALSE(d.start());
+    EXPECT_EQ(d.errorStatus(), 2);
+    EXPECT_EQ(d.error(), o.scriptPath + ":3: missing argument: 'drag' takes 5 arguments");
+    EXPECT_EQ(d.shutdown(), 2);
+}
+
+TEST(Driver, ScriptRunsToItsEndPlusASecondAndSavesItsScreenshots) {
+    Driver::Options o = headless("script");
+    o.scriptPath = o.dataDir + "/route.txt";
+    o.screenshotPrefix = o.dataDir + "/pic";
+    o.screenshotTimes = {0.5};
+    o.reportPath = o.dataDir + "/report.json";
+    std::ofstream(o.scriptPath)
+        << "wait 0.5\nbackground\nwait 0.25\nforeground\nscreenshot named.png\ntap 100 100\n";
+    Driver d(o);
+    ASSERT_TRUE(d.start()) << d.error();
+    EXPECT_LT(d.plannedSeconds(), 0) << "not known while the script plays";
+    d.run();
+    EXPECT_NEAR(d.plannedSeconds(), 0.75 + 1.0 / 60.0 + 1.0, 1e-9);
+    EXPECT_NEAR(d.gameTime(), d.plannedSeconds(), 1.0 / 60.0);
+    EXPECT_EQ(countEvents(eng::AudioEventKind::MusicPause), 1);
+    EXPECT_EQ(countEvents(eng::AudioEventKind::MusicResume), 1);
+    EXPECT_EQ(d.shutdown(), 0);
+    EXPECT_TRUE(fs::exists(o.dataDir + "/named.png"));
+    EXPECT_TRUE(fs::exists(o.dataDir + "/pic-0.5.png"));
+    EXPECT_TRUE(fs::exists(o.reportPath));
+}
+
+TEST(Driver, RunsAgainFromFreshStateAfterShutdown) {
+    Driver::Options o = headless("again");
+    Driver d(o);
+    ASSERT_TRUE(d.start()) << d.error();
+    whichLevel = 7;
+    d.stepFrames(5);
+    d.shutdown();
+    ASSERT_TRUE(d.start()) << d.error();
+    EXPECT_EQ(whichLevel, 1) << "globals start again from their load values";
+    EXPECT_EQ(d.frameCount(), 0u);
+    EXPECT_EQ(d.sceneHistory().size(), 1u);
+    d.shutdown();
+}
+
+TEST(Monkey, SameSeedSameEventsWithinTheWindow) {
+    const auto a = desk::makeMonkeyScript(300, 42, 800, 600);
+    const auto b = desk::makeMonkeyScript(300, 42, 800, 600);
+    const auto c = desk::makeMonkeyScript(300, 43, 800, 600);
+    ASSERT_EQ(a.size(), b.size());
+    bool differs = a.size() != c.size();
+    int kinds[16] = {};
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].kind, b[i].kind);
+        EXPECT_EQ(a[i].from, b[i].from);
+        if (i < c.size()) differs = differs || a[i].kind != c[i].kind || a[i].from != c[i].from;
+        kinds[int(a[i].kind)]++;
+        for (const eng::Vec2& p : {a[i].from, a[i].to}) {
+            EXPECT_GE(p.x, 0);
+            EXPECT_LT(p.x, 800);
+            EXPECT_GE(p.y, 0);
+            EXPECT_LT(p.y, 600);
+        }
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_GT(kinds[int(desk::ScriptCommandKind::Tap)], 0);
+    EXPECT_GT(kinds[int(desk::ScriptCommandKind::Drag)], 0);
+    EXPECT_GT(kinds[int(desk::ScriptCommandKind::Back)], 0);
+    EXPECT_EQ(kinds[int(desk::ScriptCommandKind::Background)],
+              kinds[int(desk::ScriptCommandKind::Foreground)]);
+    EXPECT_TRUE(desk::makeMonkeyScript(0, 1, 800, 600).empty());
+}
+
+TEST(Monkey, RunSurvivesAndKeepsGoing) {
+    Driver::Options o = headless("monkey");
+    o.monkeyEvents = 60;
+    o.seed = 9;
+    Driver d(o);
+    ASSERT_TRUE(d.start()) << d.error();
+    d.run();
+    EXPECT_FALSE(d.isEnded()) << "back keys that would end the game are skipped";
+    EXPECT_GT(d.plannedSeconds(), 1.0);
+    EXPECT_NEAR(d.gameTime(), d.plannedSeconds(), 1.0 / 60.0);
+    EXPECT_EQ(d.shutdown(), 0);
+}
+
+}  // namespace
