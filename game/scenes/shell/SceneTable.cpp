@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/scenes/shell/LevelScreen.h"
 #include "game/scenes/shell/MainScreen.h"
 
 namespace {
@@ -9,6 +10,7 @@ namespace {
 // One row per scene that exists; a scene joins the table when it is built.
 const std::vector<SceneRoute> kRoutes = {
     {0, "MainScreen", &MainScreen::createScene},
+    {20, "LevelScreen", &LevelScreen::createScene},
 };
 
 std::vector<SceneRoute>& addedRoutes() {
