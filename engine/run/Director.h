@@ -26,6 +26,8 @@ public:
     enum class Projection { _2D, _3D };
 
     static Director* getInstance();
+    // The director if one was made, without making one (destructors use it).
+    static Director* peekInstance();
     // Tears everything down (scenes, listeners, timers, actions, textures)
     // and starts again empty; for tests and a clean shutdown.
     static void reset();
@@ -75,8 +77,9 @@ public:
     TextureCache* getTextureCache() const { return textures_.get(); }
     RenderQueue* getRenderQueue() { return &queue_; }
 
-    // One frame: timers and actions (unless paused), the pending scene
-    // change, drawing, the autorelease pool.
+    // One frame: the pending scene change, timers, actions and the running
+    // transition (unless paused), drawing, the autorelease pool. Game time
+    // counts every frame, paused or not: it is the host's clock.
     void mainLoop(float dt);
     // Draws the running scene into the current target without stepping.
     void render();
@@ -90,12 +93,17 @@ public:
     void setSceneChangeListener(std::function<void(Scene*)> listener) { sceneListener_ = std::move(listener); }
 
 private:
+    // A scene change asked for during a frame; it happens at the start of the next.
+    enum class Pending { None, Replace, Push, Pop };
+
     Director();
     ~Director();
-    void setNextScene();
-    void switchTo(Scene* next, bool cleanupOld);
+    void teardown();
+    void applyPending();
+    void finishTransition();
+    void notifySceneChange();
 
-    GLView* view_ = nullptr;
+    GLView* view_ = nullptr;  // one reference held
     GraphicsDevice* device_ = nullptr;
     ImageCodec* codec_ = nullptr;
     FontRenderer* fonts_ = nullptr;
@@ -104,11 +112,11 @@ private:
     std::unique_ptr<EventDispatcher> dispatcher_;
     std::unique_ptr<TextureCache> textures_;
     RenderQueue queue_;
-    Scene* running_ = nullptr;
-    Scene* next_ = nullptr;
-    bool nextIsPop_ = false;
-    bool cleanupRunning_ = true;
-    std::vector<Scene*> stack_;
+    RenderQueue treeQueue_;
+    Scene* running_ = nullptr;  // one reference held
+    Scene* next_ = nullptr;     // one reference held
+    Pending pending_ = Pending::None;
+    std::vector<Scene*> stack_;  // one reference each
     bool paused_ = false;
     bool ended_ = false;
     double interval_ = 1.0 / 60.0;

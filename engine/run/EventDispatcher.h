@@ -15,6 +15,7 @@
 namespace eng {
 
 class Node;
+class Scene;
 
 class EventDispatcher {
 public:
@@ -30,8 +31,13 @@ public:
     void removeAllEventListeners();
 
     // The whole-dispatcher switch: while off no listener hears anything.
+    // Switching it back on frees the scene that owned the switch.
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
+    // The scene that turned the switch off (see Scene::setOwnsInputSwitch);
+    // a new owner takes the flag from the previous one. Not retained.
+    void setInputSwitchOwner(Scene* scene);
+    Scene* getInputSwitchOwner() const { return switchOwner_; }
 
     // Entry points for the host: window pixels, origin top left.
     void dispatchTouchBegan(int id, const Vec2& windowPixel);
@@ -47,18 +53,22 @@ public:
 
 private:
     struct ActiveTouch {
-        std::unique_ptr<Touch> touch;
+        std::shared_ptr<Touch> touch;  // shared: a handler may end the touch under us
         EventListenerTouchOneByOne* owner = nullptr;  // retained
     };
 
     bool canDeliver(const EventListener* l) const;
-    std::vector<EventListener*> orderedListeners(EventListener::Kind kind);
+    // Input is dropped while the switch is off or a transition runs.
+    bool inputOpen() const;
+    std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Kind kind) const;
     void finishTouch(int id, const Vec2& windowPixel, bool cancelled);
+    void dropTouchesOwnedBy(const EventListener* l);
     void compact();
 
     std::vector<EventListener*> listeners_;  // one reference each
     std::map<int, ActiveTouch> touches_;
     bool enabled_ = true;
+    Scene* switchOwner_ = nullptr;
     int dispatching_ = 0;
     unsigned long long nextOrder_ = 1;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,30 +45,40 @@ private:
     struct Timer {
         Callback cb;
         std::string key;
-        float interval = 0;
+        double interval = 0;
         unsigned repeat = 0;
-        float delay = 0;
-        double elapsed = 0;
-        unsigned timesCalled = 0;
-        bool useDelay = false;
+        double delay = 0;
+        double elapsed = 0;  // since the last call, or since scheduling
+        unsigned long long timesCalled = 0;
+        bool useDelay = false;  // the first call waits for the delay
         bool removed = false;
         unsigned long long serial = 0;
     };
     struct TargetTimers {
         Node* target = nullptr;
-        std::vector<Timer*> timers;
+        std::vector<std::unique_ptr<Timer>> timers;
         bool paused = false;
         bool hasUpdate = false;
+        unsigned long long updateSerial = 0;
         bool removed = false;
     };
 
-    TargetTimers* entryFor(Node* target, bool create);
+    TargetTimers* entryFor(Node* target, bool create, bool paused);
+    const TargetTimers* findEntry(const Node* target) const;
+    Timer* findTimer(TargetTimers& entry, const std::string& key) const;
+    void runTimer(TargetTimers& entry, Timer& timer, float dt);
+    void dropEntry(TargetTimers* entry);
     void compact();
 
-    std::vector<TargetTimers*> targets_;
+    std::vector<std::unique_ptr<TargetTimers>> targets_;
     std::unordered_map<const Node*, TargetTimers*> byTarget_;
+    // Pause state of targets that have nothing scheduled, so a node paused
+    // before it schedules anything starts paused.
     std::unordered_map<const Node*, bool> pausedBeforeEntry_;
     bool updating_ = false;
+    // Timers with a serial at or above this were made during the running
+    // update and start in the next one.
+    unsigned long long firstFreshSerial_ = 0;
     unsigned long long nextSerial_ = 1;
 };
 

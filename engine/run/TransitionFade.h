@@ -31,6 +31,9 @@ private:
     double elapsed_ = 0;
     Color3B color_;
     bool finished_ = false;
+    // The out-scene was pushed over, not replaced: it stays on the stack and
+    // is neither exited nor cleaned up when the fade ends.
+    bool outCovered_ = false;
     friend class Director;
 };
 

@@ -168,7 +168,7 @@ public:
     virtual void visit(VisitContext& ctx, const AffineTransform& parentToWorld, uint8_t parentOpacity);
     virtual void draw(VisitContext& ctx, const AffineTransform& nodeToWorld, uint8_t displayedOpacity);
 
-    // Marks the children list unsorted; used by subclasses that reorder.
+    // Puts the children in draw order now; used by subclasses that reorder.
     void sortAllChildren();
 
 protected:
@@ -177,8 +177,9 @@ protected:
     uint8_t displayedOpacityFor(uint8_t parentOpacity) const;
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
-    bool childrenDirty_ = false;
+    // Sorted lazily: getChildren() and visit() put them in order on demand.
+    mutable std::vector<Node*> children_;
+    mutable bool childrenDirty_ = false;
 
     Vec2 position_;
     Vec2 anchor_;
@@ -199,6 +200,9 @@ protected:
     int tag_ = -1;
     std::string name_;
     bool running_ = false;
+    // Between onEnterTransitionDidFinish and onExitTransitionDidStart: a child
+    // added now gets both calls.
+    bool transitionDone_ = false;
     bool updateScheduled_ = false;
 
     friend class Scene;

@@ -8,16 +8,20 @@ namespace eng {
 class Scene : public Node {
 public:
     static Scene* create();
+    ~Scene() override;
     bool init() override;
 
-    // Switched off the whole event dispatcher while it was running: the
-    // director gives input back when this scene leaves the stage.
-    void setOwnsInputSwitch(bool owns) { ownsInputSwitch_ = owns; }
+    // Switched off the whole event dispatcher while it was running: input
+    // comes back on when this scene leaves the stage (onExit). One scene
+    // owns the switch at a time: claiming it takes it from the previous
+    // owner, and switching the dispatcher back on frees it.
+    void setOwnsInputSwitch(bool owns);
     bool ownsInputSwitch() const { return ownsInputSwitch_; }
 
     void onExit() override;
 
 private:
+    friend class EventDispatcher;
     bool ownsInputSwitch_ = false;
 };
 

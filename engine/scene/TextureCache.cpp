@@ -1,0 +1,124 @@
+#include "engine/scene/TextureCache.h"
+
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/run/Director.h"
+
+namespace eng {
+
+namespace {
+
+const char* const kTag = "textures";
+
+// The stand-in for a missing picture: loud enough to be seen at a glance.
+constexpr int kPlaceholderSize = 64;
+constexpr int kPlaceholderSquare = 8;
+const Color4B kPlaceholderInk(255, 0, 255, 255);
+const Color4B kPlaceholderPaper(255, 255, 255, 255);
+// Without a codec nothing tells a picture's size; unit tests get this one.
+constexpr int kUnknownSize = 64;
+
+Image checkerImage() {
+    Image img;
+    img.width = kPlaceholderSize;
+    img.height = kPlaceholderSize;
+    img.rgba.resize(size_t(kPlaceholderSize) * kPlaceholderSize * 4);
+    for (int y = 0; y < kPlaceholderSize; ++y) {
+        for (int x = 0; x < kPlaceholderSize; ++x) {
+            const bool ink = ((x / kPlaceholderSquare) + (y / kPlaceholderSquare)) % 2 == 0;
+            const Color4B& c = ink ? kPlaceholderInk : kPlaceholderPaper;
+            uint8_t* p = &img.rgba[(size_t(y) * kPlaceholderSize + size_t(x)) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+    return img;
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() { removeAllTextures(); }
+
+Texture* TextureCache::addImage(const std::string& file) {
+    const auto found = textures_.find(file);
+    if (found != textures_.end()) {
+        if (found->second->isPlaceholder()) ++missing_[file];
+        return found->second;
+    }
+
+    Director* director = Director::getInstance();
+    GraphicsDevice* device = director->getGraphicsDevice();
+    ImageCodec* codec = director->getImageCodec();
+    const std::string path = file.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty()) return makePlaceholder(file);
+
+    Texture* tex = nullptr;
+    if (codec) {
+        Image image;
+        if (!codec->decodeFile(path, image) || !image.valid()) {
+            logMessage(LogLevel::Warn, kTag, "cannot decode picture '%s'", file.c_str());
+            return makePlaceholder(file);
+        }
+        if (device) {
+            tex = device->createTexture(image);
+            if (!tex) {
+                logMessage(LogLevel::Warn, kTag, "the device could not take picture '%s' (%dx%d)", file.c_str(),
+                           image.width, image.height);
+                return makePlaceholder(file);
+            }
+        } else {
+            // Unit tests without a device still see the real size.
+            tex = new Texture(nullptr, image.width, image.height, nullptr, false);
+        }
+    } else {
+        if (device) {
+            logMessage(LogLevel::Warn, kTag, "no image codec to read picture '%s'", file.c_str());
+            return makePlaceholder(file);
+        }
+        tex = new Texture(nullptr, kUnknownSize, kUnknownSize, nullptr, false);
+    }
+    tex->setPath(file);
+    textures_[file] = tex;  // the one reference it came with is the cache's
+    return tex;
+}
+
+Texture* TextureCache::makePlaceholder(const std::string& file) {
+    if (missing_[file]++ == 0) logMessage(LogLevel::Warn, kTag, "missing picture '%s'", file.c_str());
+    GraphicsDevice* device = Director::getInstance()->getGraphicsDevice();
+    Texture* tex = device ? device->createTexture(checkerImage()) : nullptr;
+    if (!tex) tex = new Texture(nullptr, kPlaceholderSize, kPlaceholderSize, nullptr, false);
+    tex->setPath(file);
+    tex->setPlaceholder(true);
+    textures_[file] = tex;
+    return tex;
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& file) const {
+    const auto found = textures_.find(file);
+    return found == textures_.end() ? nullptr : found->second;
+}
+
+void TextureCache::removeAllTextures() {
+    std::map<std::string, Texture*> all;
+    all.swap(textures_);
+    for (auto& entry : all) entry.second->release();
+}
+
+void TextureCache::removeUnusedTextures() {
+    std::vector<Texture*> unused;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            unused.push_back(it->second);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Texture* t : unused) t->release();
+}
+
+}  // namespace eng
