@@ -119,7 +119,8 @@ void LevelFrame::buildButtons(const TrioLayout& layout) {
     nextButton_ = createSprite(this, "setting_Next.png", Vec2(layout.nextX - edge, y), z, 1.0f, 1.0f);
     nextButton_->setScale(0.0f);
     const float retryX = layout.retryX >= 0.0f ? layout.retryX - edge : (isLandscapeDesign() ? edge + 969.0f : 713.0f);
-    retryButton_ = createSprite(this, "setting_ReTry.png", Vec2(retryX, y), z, 1.0f, 1.0f);
+    const float retryY = layout.retryY >= 0.0f ? layout.retryY : y;
+    retryButton_ = createSprite(this, "setting_ReTry.png", Vec2(retryX, retryY), z, 1.0f, 1.0f);
     retryButton_->setOpacity(0);
 }
 

@@ -74,6 +74,9 @@ struct TrioLayout {
     // ReTry from the right edge (edge offset + 969 | 713) unless retryX is
     // set, which then counts like Menu's (value minus the edge offset).
     float retryX = -1.0f;
+    // ReTry's y when it does not stand in the top row (the toilet's under
+    // Menu); used as it is, like the row's y.
+    float retryY = -1.0f;
 };
 
 class LevelFrame : public eng::Layer {
