@@ -167,6 +167,7 @@ bool Menu::isShownOnStage() const {
 }
 
 MenuItem* Menu::itemForWorldPoint(const Vec2& world) const {
+    if (!enabled_ || !isShownOnStage()) return nullptr;
     const Vec2 local = convertToNodeSpace(world);
     const std::vector<Node*>& children = getChildren();
     // Children are kept in drawing order: the last one drawn is in front.
@@ -178,7 +179,7 @@ MenuItem* Menu::itemForWorldPoint(const Vec2& world) const {
 }
 
 bool Menu::handleTouchBegan(const Vec2& world) {
-    if (!enabled_ || tracking_ || !isShownOnStage()) return false;
+    if (tracking_) return false;
     MenuItem* item = itemForWorldPoint(world);
     if (!item) return false;
     tracking_ = true;

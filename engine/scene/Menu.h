@@ -89,7 +89,8 @@ public:
     void alignItemsHorizontallyWithPadding(float padding);
     void alignItemsVerticallyWithPadding(float padding);
 
-    // The item a world point would hit, front-most first (null for none).
+    // The item a world point would hit, front-most first; null for none
+    // and while the menu is disabled or hidden.
     MenuItem* itemForWorldPoint(const Vec2& world) const;
     MenuItem* getSelectedItem() const { return selectedItem_; }
 

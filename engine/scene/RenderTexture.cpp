@@ -1,10 +1,7 @@
 #include "engine/scene/RenderTexture.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Sprite.h"
@@ -191,9 +188,7 @@ bool RenderTexture::saveToFile(const std::string& fullPath) {
         logMessage(LogLevel::Warn, kTag, "could not save \"%s\"", fullPath.c_str());
         return false;
     }
-    struct stat st;
-    const size_t bytes = ::stat(fullPath.c_str(), &st) == 0 ? size_t(st.st_size) : 0;
-    FileUtils::getInstance()->recordFileWritten(fullPath, bytes);
+    // The codec records the file it wrote for the run report.
     return true;
 }
 
