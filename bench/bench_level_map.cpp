@@ -1,0 +1,90 @@
+// Frame cost of the level map while the car drives: the whole road of 13
+// tiles scrolls, the tyres turn and the riders blink. Headless, 600 frames
+// of driving; the counters are the median and worst update + draw time per
+// frame as the driver measures them.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "desktop/Driver.h"
+#include "engine/run/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/Globals.h"
+#include "game/app/SceneFactory.h"
+#include "game/app/SpriteHelpers.h"
+#include "game/scenes/shell/LevelScreen.h"
+
+namespace {
+
+constexpr int kDrivingFrames = 600;
+
+bool arrived(const LevelScreen* map) {
+    const eng::Sprite* tile = map->getTile(map->getCurBgNo());
+    return std::fabs(tile->getPositionX() - designCentre().x) < LevelScreen::kDriveStep;
+}
+
+void BM_LevelMapDriving(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path dataDir = fs::temp_directory_path() / "wr_bench_level_map";
+    std::vector<double> samples;
+    for (auto _ : state) {
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+        desk::Driver::Options options;
+        options.headless = true;
+        options.windowWidth = int(state.range(0));
+        options.windowHeight = int(state.range(1));
+        options.dataDir = dataDir.string();
+        options.hasSeed = true;
+        options.seed = 1;
+        desk::Driver driver(options);
+        if (!driver.start()) {
+            state.SkipWithError(driver.error().c_str());
+            return;
+        }
+        // Drive on from 12, then on and on to the end of the road.
+        whichLevel = 12;
+        isDriveOn = true;
+        LevelScreen* map = nullptr;
+        eng::Director::getInstance()->replaceScene(game::createSceneWithLayer<LevelScreen>(&map));
+        driver.stepFrames(1);
+        if (!map) {
+            state.SkipWithError("the level map could not be made");
+            return;
+        }
+        const size_t first = driver.frameStats().count();
+        for (int i = 0; i < kDrivingFrames; ++i) {
+            if (arrived(map) && whichLevel < LevelScreen::kLastLevel) {
+                map->getHomeButton()->stopAllActions();
+                whichLevel += 1;
+                map->moveCar(1);
+            }
+            driver.stepFrames(1);
+        }
+        const std::vector<double>& all = driver.frameStats().samples();
+        samples.assign(all.begin() + long(std::min(first, all.size())), all.end());
+        driver.shutdown();
+    }
+    if (samples.empty()) {
+        state.SkipWithError("no frames were measured");
+        return;
+    }
+    std::sort(samples.begin(), samples.end());
+    const size_t n = samples.size();
+    const double median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2.0;
+    state.counters["frames"] = double(n);
+    state.counters["medianMs"] = median;
+    state.counters["worstMs"] = samples.back();
+}
+
+}  // namespace
+
+BENCHMARK(BM_LevelMapDriving)
+    ->Args({1024, 768})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
