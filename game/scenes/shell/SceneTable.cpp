@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/scenes/chores/Leaving_Room_View.h"
+#include "game/scenes/chores/Dish_View.h"
 #include "game/scenes/shell/LevelScreen.h"
 #include "game/scenes/shell/MainScreen.h"
 
@@ -10,6 +12,8 @@ namespace {
 // One row per scene that exists; a scene joins the table when it is built.
 const std::vector<SceneRoute> kRoutes = {
     {0, "MainScreen", &MainScreen::createScene},
+    {1, "Leaving_Room_View", &Leaving_Room_View::createScene},
+    {2, "Dish_View", &Dish_View::createScene},
     {20, "LevelScreen", &LevelScreen::createScene},
 };
 
