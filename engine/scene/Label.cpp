@@ -97,8 +97,8 @@ uint8_t scaleByte(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned
 
 // Queues the part of a picture placed at `area` (node space) that lies in
 // `clip`; a null clip keeps all of it.
-void queueQuad(RenderQueue& queue, Texture* tex, const Rect& area, const Rect* clip, const AffineTransform& toWorld,
-               const Color4B& colour, float globalZ) {
+void queueQuad(RenderQueue& queue, Texture* tex, const Rect& area, const Rect* clip,
+               const AffineTransform& toWorld, const Color4B& colour, float globalZ) {
     float x0 = area.getMinX(), x1 = area.getMaxX(), y0 = area.getMinY(), y1 = area.getMaxY();
     if (clip) {
         x0 = std::max(x0, clip->getMinX());
@@ -141,18 +141,18 @@ std::string Label::resolveFontFile(const std::string& fontFile) {
     const std::string found = findFont(fontFile);
     if (!found.empty()) return found;
     if (firstReport("font:" + fontFile))
-        logMessage(LogLevel::Warn, kTag, "font \"%s\" not found; using the default font \"%s\"", fontFile.c_str(),
-                   kDefaultFontFile);
+        logMessage(LogLevel::Warn, kTag, "font \"%s\" not found; using the default font \"%s\"",
+                   fontFile.c_str(), kDefaultFontFile);
     const std::string fallback = findFont(kDefaultFontFile);
     if (!fallback.empty()) return fallback;
     for (const char* path : kLastResortFonts)
         if (isRegularFile(path)) {
             if (firstReport(std::string("last-resort:") + path))
-                logMessage(LogLevel::Warn, kTag, "default font \"%s\" missing too; using %s", kDefaultFontFile, path);
+                logMessage(LogLevel::Warn, kTag, "default font \"%s\" missing too; using %s",
+                           kDefaultFontFile, path);
             return path;
         }
-    if (firstReport("no-font"))
-        logMessage(LogLevel::Error, kTag, "no font found at all; labels stay empty");
+    if (firstReport("no-font")) logMessage(LogLevel::Error, kTag, "no font found at all; labels stay empty");
     return "";
 }
 
@@ -363,7 +363,8 @@ void Label::updateContent() {
     if (!hasBox) setContentSize(textSize_);
     if (!device) return;
     texture_ = adoptTexture(device->createTexture(image));
-    if (shadowEnabled_) shadowTexture_ = adoptTexture(device->createTexture(makeShadowImage(image, shadowBlur_)));
+    if (shadowEnabled_)
+        shadowTexture_ = adoptTexture(device->createTexture(makeShadowImage(image, shadowBlur_)));
 }
 
 void Label::draw(VisitContext& ctx, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) {
@@ -387,7 +388,8 @@ void Label::draw(VisitContext& ctx, const AffineTransform& nodeToWorld, uint8_t 
         const float pad = float(shadowBlur_);
         const Rect shadowArea(x + shadowOffset_.width - pad, y + shadowOffset_.height - pad, tw + 2 * pad,
                               th + 2 * pad);
-        const Color4B c(shadowColor_.r, shadowColor_.g, shadowColor_.b, scaleByte(shadowColor_.a, displayedOpacity));
+        const Color4B c(shadowColor_.r, shadowColor_.g, shadowColor_.b,
+                        scaleByte(shadowColor_.a, displayedOpacity));
         queueQuad(*ctx.queue, shadowTexture_.get(), shadowArea, clip, nodeToWorld, c, globalZ_);
     }
     const Color4B c(scaleByte(textColor_.r, color_.r), scaleByte(textColor_.g, color_.g),

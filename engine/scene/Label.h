@@ -62,7 +62,8 @@ public:
     void setOverflow(Overflow o);
     Overflow getOverflow() const { return overflow_; }
 
-    void enableShadow(const Color4B& color = Color4B::BLACK, const Size& offset = Size(2.0f, -2.0f), int blur = 0);
+    void enableShadow(const Color4B& color = Color4B::BLACK, const Size& offset = Size(2.0f, -2.0f),
+                      int blur = 0);
     void disableShadow();
     bool isShadowEnabled() const { return shadowEnabled_; }
     const Color4B& getShadowColor() const { return shadowColor_; }
@@ -94,8 +95,8 @@ public:
     void draw(VisitContext& ctx, const AffineTransform& nodeToWorld, uint8_t displayedOpacity) override;
 
 private:
-    bool initWithFont(const std::string& text, const std::string& fontPath, float fontSize, const Size& dimensions,
-                      TextHAlignment h, TextVAlignment v);
+    bool initWithFont(const std::string& text, const std::string& fontPath, float fontSize,
+                      const Size& dimensions, TextHAlignment h, TextVAlignment v);
     FontRenderer* renderer() const;
     float fitFontSize(FontRenderer& fonts, int wrapWidth);
     void markDirty();

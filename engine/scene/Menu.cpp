@@ -90,8 +90,10 @@ bool MenuItemImage::initWithFiles(const std::string& normalFile, const std::stri
 void MenuItemImage::updateImagesVisibility() {
     if (!normal_) return;
     Sprite* shown = normal_;
-    if (!enabled_ && disabled_) shown = disabled_;
-    else if (enabled_ && selected_ && selectedImage_) shown = selectedImage_;
+    if (!enabled_ && disabled_)
+        shown = disabled_;
+    else if (enabled_ && selected_ && selectedImage_)
+        shown = selectedImage_;
     normal_->setVisible(shown == normal_);
     if (selectedImage_) selectedImage_->setVisible(shown == selectedImage_);
     if (disabled_) disabled_->setVisible(shown == disabled_);

@@ -53,10 +53,13 @@ Color4F varied(const Color4F& base, const Color4F& var) {
 
 Color4F readColor(const PlistValue& d, const std::string& prefix, const Color4F& fallback) {
     return Color4F(float(d.number(prefix + "Red", fallback.r)), float(d.number(prefix + "Green", fallback.g)),
-                   float(d.number(prefix + "Blue", fallback.b)), float(d.number(prefix + "Alpha", fallback.a)));
+                   float(d.number(prefix + "Blue", fallback.b)),
+                   float(d.number(prefix + "Alpha", fallback.a)));
 }
 
-Vec2 linear(const AffineTransform& t, const Vec2& v) { return {t.a * v.x + t.c * v.y, t.b * v.x + t.d * v.y}; }
+Vec2 linear(const AffineTransform& t, const Vec2& v) {
+    return {t.a * v.x + t.c * v.y, t.b * v.x + t.d * v.y};
+}
 
 uint8_t toByte(float v) { return uint8_t(std::lround(clamp01(v) * 255.0f)); }
 
@@ -190,7 +193,8 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     PlistValue root;
     std::string error;
     if (text.empty() || !parsePropertyList(text, root, error)) {
-        logMessage(LogLevel::Warn, kTag, "particle file \"%s\" is not a property list (%s); the system stays empty",
+        logMessage(LogLevel::Warn, kTag,
+                   "particle file \"%s\" is not a property list (%s); the system stays empty",
                    plistFile.c_str(), text.empty() ? "empty file" : error.c_str());
         return false;
     }
@@ -280,7 +284,8 @@ void ParticleSystem::emitParticle() {
                            (end.b - start.b) / p.timeToLive, (end.a - start.a) / p.timeToLive);
 
     const float startSize = std::max(0.0f, c.startSize + c.startSizeVar * randomMinus1To1());
-    const float endSize = c.endSize == -1.0f ? startSize : std::max(0.0f, c.endSize + c.endSizeVar * randomMinus1To1());
+    const float endSize =
+        c.endSize == -1.0f ? startSize : std::max(0.0f, c.endSize + c.endSizeVar * randomMinus1To1());
     p.size = startSize;
     p.deltaSize = (endSize - startSize) / p.timeToLive;
 
@@ -400,7 +405,8 @@ void ParticleSystem::draw(VisitContext& ctx, const AffineTransform& nodeToWorld,
         }
         const float alpha = clamp01(p.color.a) * opacity;
         const float tint = premultiply ? alpha : 1.0f;
-        const Color4B colour(toByte(p.color.r * tint * color_.r / 255.0f), toByte(p.color.g * tint * color_.g / 255.0f),
+        const Color4B colour(toByte(p.color.r * tint * color_.r / 255.0f),
+                             toByte(p.color.g * tint * color_.g / 255.0f),
                              toByte(p.color.b * tint * color_.b / 255.0f), toByte(alpha));
 
         // Clockwise spin in a y-up space.

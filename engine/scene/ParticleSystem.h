@@ -30,7 +30,7 @@ struct ParticleConfig {
     Color4F startColor{1, 1, 1, 1}, startColorVar{0, 0, 0, 0};
     Color4F endColor{1, 1, 1, 0}, endColorVar{0, 0, 0, 0};
     float startSize = 8.0f, startSizeVar = 0.0f;
-    float endSize = -1.0f, endSizeVar = 0.0f;  // -1 = keep the start size
+    float endSize = -1.0f, endSizeVar = 0.0f;     // -1 = keep the start size
     float startSpin = 0.0f, startSpinVar = 0.0f;  // degrees, clockwise
     float endSpin = 0.0f, endSpinVar = 0.0f;
     BlendMode blend = BlendMode::Alpha;

@@ -51,7 +51,8 @@ ProgressTimer::~ProgressTimer() = default;
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
     Node::init();
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    if (!sprite) logMessage(LogLevel::Warn, "progress", "progress timer made without a sprite; it draws nothing");
+    if (!sprite)
+        logMessage(LogLevel::Warn, "progress", "progress timer made without a sprite; it draws nothing");
     setSprite(sprite);
     return true;
 }
@@ -63,7 +64,9 @@ void ProgressTimer::setSprite(Sprite* sprite) {
 
 void ProgressTimer::setMidpoint(const Vec2& m) { midpoint_ = Vec2(clampf(m.x, 0, 1), clampf(m.y, 0, 1)); }
 
-void ProgressTimer::setBarChangeRate(const Vec2& r) { barChangeRate_ = Vec2(clampf(r.x, 0, 1), clampf(r.y, 0, 1)); }
+void ProgressTimer::setBarChangeRate(const Vec2& r) {
+    barChangeRate_ = Vec2(clampf(r.x, 0, 1), clampf(r.y, 0, 1));
+}
 
 void ProgressTimer::setPercentage(float p) {
     if (std::isnan(p)) p = 0.0f;
@@ -130,8 +133,8 @@ void ProgressTimer::draw(VisitContext& ctx, const AffineTransform& nodeToWorld, 
     if (tris.empty()) return;
     const Size size = contentSize_;
     const Color3B& tint = sprite_->getColor();
-    const Color4B colour(scaleByte(tint.r, color_.r), scaleByte(tint.g, color_.g), scaleByte(tint.b, color_.b),
-                         scaleByte(sprite_->getOpacity(), displayedOpacity));
+    const Color4B colour(scaleByte(tint.r, color_.r), scaleByte(tint.g, color_.g),
+                         scaleByte(tint.b, color_.b), scaleByte(sprite_->getOpacity(), displayedOpacity));
     const bool flipX = sprite_->isFlippedX(), flipY = sprite_->isFlippedY();
     // The sprite may show only a part of its texture.
     Texture* tex = sprite_->getTexture();
@@ -140,7 +143,8 @@ void ProgressTimer::draw(VisitContext& ctx, const AffineTransform& nodeToWorld, 
     if (tex && tex->getPixelsWide() > 0 && tex->getPixelsHigh() > 0 && texRect.size.width > 0 &&
         texRect.size.height > 0) {
         const float tw = float(tex->getPixelsWide()), th = float(tex->getPixelsHigh());
-        uvRect = Rect(texRect.origin.x / tw, texRect.origin.y / th, texRect.size.width / tw, texRect.size.height / th);
+        uvRect = Rect(texRect.origin.x / tw, texRect.origin.y / th, texRect.size.width / tw,
+                      texRect.size.height / th);
     }
     std::vector<QueueVertex> vertices;
     std::vector<int> indices;
@@ -166,7 +170,8 @@ namespace {
 
 ProgressTimer* asProgressTimer(Node* target, const char* action) {
     auto* timer = dynamic_cast<ProgressTimer*>(target);
-    if (target && !timer) logMessage(LogLevel::Warn, "progress", "%s runs on a node that is no progress timer", action);
+    if (target && !timer)
+        logMessage(LogLevel::Warn, "progress", "%s runs on a node that is no progress timer", action);
     return timer;
 }
 

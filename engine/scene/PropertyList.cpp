@@ -156,7 +156,9 @@ private:
         return line;
     }
 
-    bool startsWith(const char* lit) const { return s_.compare(pos_, std::char_traits<char>::length(lit), lit) == 0; }
+    bool startsWith(const char* lit) const {
+        return s_.compare(pos_, std::char_traits<char>::length(lit), lit) == 0;
+    }
 
     void skipSpace() {
         while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
@@ -185,7 +187,8 @@ private:
         if (pos_ >= s_.size() || s_[pos_] != '<' || startsWith("</")) return false;
         size_t p = pos_ + 1;
         const size_t nameStart = p;
-        while (p < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[p])) || s_[p] == '_' || s_[p] == '-'))
+        while (p < s_.size() &&
+               (std::isalnum(static_cast<unsigned char>(s_[p])) || s_[p] == '_' || s_[p] == '-'))
             ++p;
         if (p == nameStart) return false;
         tag.name = s_.substr(nameStart, p - nameStart);
@@ -265,11 +268,16 @@ private:
     }
 
     static bool appendEntity(const std::string& name, std::string& out) {
-        if (name == "amp") out += '&';
-        else if (name == "lt") out += '<';
-        else if (name == "gt") out += '>';
-        else if (name == "quot") out += '"';
-        else if (name == "apos") out += '\'';
+        if (name == "amp")
+            out += '&';
+        else if (name == "lt")
+            out += '<';
+        else if (name == "gt")
+            out += '>';
+        else if (name == "quot")
+            out += '"';
+        else if (name == "apos")
+            out += '\'';
         else if (name.size() > 1 && name[0] == '#') {
             const bool hex = name[1] == 'x' || name[1] == 'X';
             const std::string digits = name.substr(hex ? 2 : 1);
@@ -333,7 +341,8 @@ private:
                 out = PlistValue::makeReal(d);
             } else {
                 const long long i = std::strtoll(t.c_str(), &end, 10);
-                if (t.empty() || *end != '\0') return setError("<integer> holds \"" + t + "\", not a whole number");
+                if (t.empty() || *end != '\0')
+                    return setError("<integer> holds \"" + t + "\", not a whole number");
                 out = PlistValue::makeInteger(i);
             }
             return true;

@@ -70,13 +70,14 @@ bool RenderTexture::initWithSize(int width, int height) {
     } else {
         Texture* tex = dev->createRenderTarget(width, height);
         if (!tex) {
-            logMessage(LogLevel::Warn, kTag, "the device could not make a %dx%d render target", width, height);
+            logMessage(LogLevel::Warn, kTag, "the device could not make a %dx%d render target", width,
+                       height);
         } else {
             texture_ = RefPtr<Texture>(tex);
             tex->release();  // the device handed us its one reference
             if (!dev->supportsCustomBlend() && warnOnce(gWarnedNoCustomBlend))
-                logMessage(LogLevel::Warn, kTag, "device \"%s\" has no custom blend modes; erase stamps leave pixels",
-                           dev->name());
+                logMessage(LogLevel::Warn, kTag,
+                           "device \"%s\" has no custom blend modes; erase stamps leave pixels", dev->name());
         }
     }
 
@@ -151,7 +152,8 @@ void RenderTexture::drawNode(Node* node) {
         return;
     }
     const Node* parent = node->getParent();
-    const AffineTransform parentToWorld = parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY;
+    const AffineTransform parentToWorld =
+        parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY;
     node->visit(context_, parentToWorld, 255);
 }
 

@@ -1,11 +1,11 @@
 // Labels: font lookup and fallback, the content size, shrink-to-fit in a
 // box, and where the text and its shadow are drawn.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -97,8 +97,8 @@ protected:
 
 TEST_F(LabelTest, ShrinkFitsLongTextIntoTheBoxAtTheLargestSizeThatFits) {
     ASSERT_FALSE(fitsBox(kLongText, 50, 600, 500)) << "the text must really overflow the box at size 50";
-    Label* label = Label::createWithTTF(kLongText, "storyFont.ttf", 50, Size(600, 500), TextHAlignment::CENTER,
-                                        TextVAlignment::CENTER);
+    Label* label = Label::createWithTTF(kLongText, "storyFont.ttf", 50, Size(600, 500),
+                                        TextHAlignment::CENTER, TextVAlignment::CENTER);
     label->setOverflow(Label::Overflow::SHRINK);
     label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);  // box from (0, 0) to (600, 500)
     const float size = label->getRenderedFontSize();
@@ -168,8 +168,9 @@ TEST_F(LabelTest, SystemFontNamesMapToBundledFiles) {
 TEST_F(LabelTest, AMissingFontIsReportedOnceAndStillDrawsText) {
     Label* first = Label::createWithTTF("one", "missing-font-for-once.ttf", 30);
     Label* second = Label::createWithTTF("two", "missing-font-for-once.ttf", 30);
-    EXPECT_EQ(std::count_if(lines_.begin(), lines_.end(),
-                            [](const std::string& l) { return l.find("missing-font-for-once") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  lines_.begin(), lines_.end(),
+                  [](const std::string& l) { return l.find("missing-font-for-once") != std::string::npos; }),
               1);
     EXPECT_NE(first->getTexture(), nullptr);
     EXPECT_NE(second->getTexture(), nullptr);
@@ -226,8 +227,8 @@ TEST_F(LabelTest, AlignmentPlacesTheTextInsideTheBox) {
 }
 
 TEST_F(LabelTest, TheShadowIsDrawnUnderTheTextAtItsOffset) {
-    Label* label = Label::createWithSystemFont("Resources are", "arial", 50, Size::ZERO, TextHAlignment::CENTER,
-                                               TextVAlignment::CENTER);
+    Label* label = Label::createWithSystemFont("Resources are", "arial", 50, Size::ZERO,
+                                               TextHAlignment::CENTER, TextVAlignment::CENTER);
     label->enableShadow(Color4B::BLACK, Size(2, -2), 0);
     label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     const std::vector<Rect> rects = drawnRects(label);

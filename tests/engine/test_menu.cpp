@@ -13,8 +13,8 @@
 #include "engine/run/EventListener.h"
 #include "engine/run/GLView.h"
 #include "engine/run/Touch.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 using namespace eng;
@@ -62,10 +62,10 @@ TEST_F(MenuTest, ATapInsideAnItemFiresItsCallbackOnRelease) {
         bool fired;
     };
     const Case cases[] = {
-        {{200, 100}, {200, 100}, true, true},   // centre
-        {{151, 76}, {249, 124}, true, true},    // just inside the corners
-        {{200, 100}, {300, 100}, true, false},  // slid off before lifting
-        {{140, 100}, {200, 100}, false, false}, // began outside: not ours
+        {{200, 100}, {200, 100}, true, true},    // centre
+        {{151, 76}, {249, 124}, true, true},     // just inside the corners
+        {{200, 100}, {300, 100}, true, false},   // slid off before lifting
+        {{140, 100}, {200, 100}, false, false},  // began outside: not ours
         {{200, 130}, {200, 100}, false, false},
     };
     for (const Case& c : cases) {
@@ -176,8 +176,8 @@ TEST_F(MenuTest, ACallbackMayRemoveTheMenuFromTheTree) {
 
 TEST_F(MenuTest, MissingPicturesStillGiveAnItemThatCanBeTapped) {
     bool tapped = false;
-    MenuItemImage* item = MenuItemImage::create("no_such_button.png", "no_such_pressed.png",
-                                                [&](Ref*) { tapped = true; });
+    MenuItemImage* item =
+        MenuItemImage::create("no_such_button.png", "no_such_pressed.png", [&](Ref*) { tapped = true; });
     ASSERT_NE(item, nullptr);
     ASSERT_NE(item->getNormalImage(), nullptr);
     ASSERT_GT(item->getContentSize().width, 0.0f) << "the placeholder gives the item a size";

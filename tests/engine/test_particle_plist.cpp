@@ -6,8 +6,8 @@
 
 #include "engine/scene/PropertyList.h"
 
-using eng::PlistValue;
 using eng::parsePropertyList;
+using eng::PlistValue;
 
 namespace {
 
@@ -52,8 +52,9 @@ TEST(PropertyList, ReadsEveryValueKindInADict) {
 }
 
 TEST(PropertyList, MissingKeysAndNonNumbersGiveTheFallback) {
-    const PlistValue d = parseOk("<plist><dict><key>name</key><string>spark.png</string>"
-                                 "<key>n</key><string> 12.5 </string></dict></plist>");
+    const PlistValue d = parseOk(
+        "<plist><dict><key>name</key><string>spark.png</string>"
+        "<key>n</key><string> 12.5 </string></dict></plist>");
     EXPECT_DOUBLE_EQ(d.number("absent", 3.0), 3.0);
     EXPECT_DOUBLE_EQ(d.number("name", 4.0), 4.0);  // text that is no number
     EXPECT_DOUBLE_EQ(d.number("n", 0.0), 12.5);    // a number written as a string
@@ -66,8 +67,9 @@ TEST(PropertyList, ABareDictWithoutThePlistWrapperIsAccepted) {
 }
 
 TEST(PropertyList, ALaterDuplicateKeyWins) {
-    const PlistValue d = parseOk("<plist><dict><key>a</key><integer>1</integer>"
-                                 "<key>a</key><integer>2</integer></dict></plist>");
+    const PlistValue d = parseOk(
+        "<plist><dict><key>a</key><integer>1</integer>"
+        "<key>a</key><integer>2</integer></dict></plist>");
     EXPECT_DOUBLE_EQ(d.number("a", 0), 2.0);
 }
 

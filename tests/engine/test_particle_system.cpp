@@ -153,9 +153,9 @@ TEST_F(ParticleTest, GlBlendPairsMapToBlendModes) {
         bool known;
     };
     const Case cases[] = {
-        {770, 771, BlendMode::Alpha, true},   {770, 1, BlendMode::Additive, true},
+        {770, 771, BlendMode::Alpha, true},       {770, 1, BlendMode::Additive, true},
         {1, 771, BlendMode::Premultiplied, true}, {1, 1, BlendMode::Additive, true},
-        {0, 771, BlendMode::Erase, true},     {1, 0, BlendMode::Opaque, true},
+        {0, 771, BlendMode::Erase, true},         {1, 0, BlendMode::Opaque, true},
         {774, 772, BlendMode::Alpha, false},
     };
     for (const Case& c : cases) {

@@ -2,7 +2,6 @@
 // reading the right pixels back, the erase stamp, saving a PNG with alpha,
 // and the texture's own sprite showing the picture upright.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -45,8 +44,8 @@ Color4B pixelAt(const Image& img, int x, int y) {
         if (std::abs(v) > tolerance)
             return ::testing::AssertionFailure()
                    << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << "," << int(got.a)
-                   << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b) << "," << int(want.a)
-                   << ")";
+                   << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b) << ","
+                   << int(want.a) << ")";
     return ::testing::AssertionSuccess();
 }
 
