@@ -142,3 +142,11 @@ wr_add_route(startup_quit ${WR_ROUTES_OUT}/startup_quit.txt 1024x768
                     --setting AdScaleRatio=1 --setting isTrakingPermissionShown=true
                     --global keyBackPopupAction=-1
                     --no-message-box --exit-status 0)
+
+# ---- the level map: play, browse from level 1 to 13, start level 13 ----
+wr_add_route(shell_map shell_map.txt 1024x768
+             ARGS --seed 5
+             EXPECT --scene-sequence LoadingScreen,MainScreen,LoadingScreen,LevelScreen,LoadingScreen
+                    --host-call-count ShowFullScreenAd=1 --host-call-count hideBannerAd=1
+                    --global whichLevel=13 --global keyBackPopupAction=10
+                    --no-log-match "missing picture" --exit-status 0)
