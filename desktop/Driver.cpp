@@ -376,11 +376,13 @@ void Driver::frame(double dt) {
     runScripts();
     if (isEnded()) return;
 
+    // SDL runs the queued drawing at present (or a read-back), so the
+    // frame's cost is the director's frame plus the present.
+    using Clock = std::chrono::steady_clock;
     eng::Director* director = eng::Director::getInstance();
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = Clock::now();
     director->mainLoop(float(dt));
-    const auto t1 = std::chrono::steady_clock::now();
-    frameStats_.add(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    const auto t1 = Clock::now();
     ++frames_;
     if (dt == kFixedFrame) {
         ++fixedRun_;
@@ -392,6 +394,10 @@ void Driver::frame(double dt) {
     }
     noteRunningScene();
     takeDueScreenshots();
+    const auto t2 = Clock::now();
+    platform_->device()->present();
+    const auto t3 = Clock::now();
+    frameStats_.add(std::chrono::duration<double, std::milli>((t1 - t0) + (t3 - t2)).count());
 }
 
 void Driver::runScripts() {

@@ -132,7 +132,7 @@ wr_add_program_test(wimbleroost_garbled_script
 wr_add_program_test(wimbleroost_bad_option ARGS --window 0x600 EXIT 2 STDERR_MATCH "bad value '0x600' for --window")
 
 # ---- start-up and a clean quit from the main screen's exit pop-up ----
-file(WRITE ${WR_ROUTES_OUT}/startup_quit.txt "at 4\nscreenshot main.png\nback\nwait 5\n")
+file(WRITE ${WR_ROUTES_OUT}/startup_quit.txt "at 6\nscreenshot main.png\nback\nwait 5\n")
 wr_add_route(startup_quit ${WR_ROUTES_OUT}/startup_quit.txt 1024x768
              ARGS --exit-popup quit --seed 7
              EXPECT --scene-sequence LoadingScreen,MainScreen

@@ -312,7 +312,7 @@ TEST(Driver, ExitPopupAnswerDecidesWhetherTheGameEnds) {
         Driver d(o);
         ASSERT_TRUE(d.start()) << d.error();
         ASSERT_TRUE(stepUntilScene(d, "MainScreen", 5.0));
-        d.step(1.0);
+        d.step(3.0);  // past the fade and the play button's entrance, which locks navigation
 
         d.back();  // the main screen asks for the exit pop-up
         EXPECT_GE(d.hostLookups("exitGameAdPopup"), 1);
