@@ -91,7 +91,8 @@ function(wr_add_jvm_test target source)
   else()
     target_link_libraries(${target} PRIVATE ${JNI_LIBRARIES})
   endif()
-  string(REPLACE "/" "_" activity_jni "${WR_APP_ACTIVITY_CLASS}")
+  string(REPLACE "_" "_1" activity_jni "${WR_APP_ACTIVITY_CLASS}")
+  string(REPLACE "/" "_" activity_jni "${activity_jni}")
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
   target_compile_definitions(${target} PRIVATE
     WR_JVM_ACTIVITY_JNI=${activity_jni}
