@@ -54,31 +54,21 @@ Texture* TextureCache::addImage(const std::string& file) {
     GraphicsDevice* device = director->getGraphicsDevice();
     ImageCodec* codec = director->getImageCodec();
     const std::string path = file.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
-    if (path.empty()) return makePlaceholder(file);
+    if (path.empty()) return makePlaceholder(file, "missing picture");
 
     Texture* tex = nullptr;
     if (codec) {
         Image image;
-        if (!codec->decodeFile(path, image) || !image.valid()) {
-            logMessage(LogLevel::Warn, kTag, "cannot decode picture '%s'", file.c_str());
-            return makePlaceholder(file);
-        }
+        if (!codec->decodeFile(path, image) || !image.valid()) return makePlaceholder(file, "unreadable picture");
         if (device) {
             tex = device->createTexture(image);
-            if (!tex) {
-                logMessage(LogLevel::Warn, kTag, "the device could not take picture '%s' (%dx%d)", file.c_str(),
-                           image.width, image.height);
-                return makePlaceholder(file);
-            }
+            if (!tex) return makePlaceholder(file, "the device refused picture");
         } else {
             // Unit tests without a device still see the real size.
             tex = new Texture(nullptr, image.width, image.height, nullptr, false);
         }
     } else {
-        if (device) {
-            logMessage(LogLevel::Warn, kTag, "no image codec to read picture '%s'", file.c_str());
-            return makePlaceholder(file);
-        }
+        if (device) return makePlaceholder(file, "no image codec for picture");
         tex = new Texture(nullptr, kUnknownSize, kUnknownSize, nullptr, false);
     }
     tex->setPath(file);
@@ -86,8 +76,8 @@ Texture* TextureCache::addImage(const std::string& file) {
     return tex;
 }
 
-Texture* TextureCache::makePlaceholder(const std::string& file) {
-    if (missing_[file]++ == 0) logMessage(LogLevel::Warn, kTag, "missing picture '%s'", file.c_str());
+Texture* TextureCache::makePlaceholder(const std::string& file, const char* why) {
+    if (missing_[file]++ == 0) logMessage(LogLevel::Warn, kTag, "%s '%s'", why, file.c_str());
     GraphicsDevice* device = Director::getInstance()->getGraphicsDevice();
     Texture* tex = device ? device->createTexture(checkerImage()) : nullptr;
     if (!tex) tex = new Texture(nullptr, kPlaceholderSize, kPlaceholderSize, nullptr, false);

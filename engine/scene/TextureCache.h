@@ -18,8 +18,10 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     // Loads through FileUtils and the image codec. A missing or broken
-    // picture: one log line per name and a placeholder texture (never null
-    // while a device is set; without one, a size-only texture).
+    // picture: one log line per name and a placeholder (a magenta and white
+    // checker, flagged isPlaceholder). Never null. Without a device (unit
+    // tests) textures carry only a size: the picture's own when a codec is
+    // set, else 64x64.
     Texture* addImage(const std::string& file);
     Texture* getTextureForKey(const std::string& file) const;
     void removeAllTextures();
@@ -30,7 +32,8 @@ public:
     const std::map<std::string, int>& missingFiles() const { return missing_; }
 
 private:
-    Texture* makePlaceholder(const std::string& file);
+    // Logs `why` once per name ("missing picture 'X'" and the like).
+    Texture* makePlaceholder(const std::string& file, const char* why);
 
     std::map<std::string, Texture*> textures_;
     std::map<std::string, int> missing_;
