@@ -69,10 +69,27 @@ Sprite* makeSlidingHintHand(Node* parent, int zOrder, const Vec2& start, const V
     return hand;
 }
 
+void showHandAfter(Node* hand, float seconds) {
+    hand->stopActionByTag(kHandShowTag);
+    Action* show = Sequence::create(DelayTime::create(seconds), ScaleTo::create(0.0f, 1.0f), nullptr);
+    show->setTag(kHandShowTag);
+    hand->runAction(show);
+}
+
+void hideHand(Node* hand) {
+    hand->stopActionByTag(kHandShowTag);
+    hand->setScale(0.0f);
+}
+
 void sendHome(Node* piece, const Vec2& home, int zOrder, float seconds) {
     piece->setLocalZOrder(zOrder);
-    piece->runAction(EaseBackIn::create(MoveTo::create(seconds, home)));
+    piece->stopActionByTag(kSendHomeTag);
+    Action* move = EaseBackIn::create(MoveTo::create(seconds, home));
+    move->setTag(kSendHomeTag);
+    piece->runAction(move);
 }
+
+void stopSendingHome(Node* piece) { piece->stopActionByTag(kSendHomeTag); }
 
 bool wipeStep(Node* mark, int step, int floor) {
     const int opacity = mark->getOpacity();

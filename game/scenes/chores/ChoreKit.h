@@ -48,9 +48,18 @@ eng::Sprite* makeHintHand(eng::Node* parent, int zOrder);
 eng::Sprite* makeSlidingHintHand(eng::Node* parent, int zOrder, const eng::Vec2& start, const eng::Vec2& target,
                                  const eng::Vec2& back);
 
+// A hint hand's delayed show, tagged so that hiding the hand cancels it: a
+// hand hidden before its show runs stays hidden. Its blinking keeps running.
+constexpr int kHandShowTag = 0x4853;
+void showHandAfter(eng::Node* hand, float seconds);
+void hideHand(eng::Node* hand);
+
 // The piece goes to the z-order and back to its home in `seconds` with
-// back-in easing.
+// back-in easing. The move carries kSendHomeTag, so a piece taken up again
+// on its way home can stop it (stopSendingHome) instead of fighting the finger.
+constexpr int kSendHomeTag = 0x484D;
 void sendHome(eng::Node* piece, const eng::Vec2& home, int zOrder, float seconds = 0.5f);
+void stopSendingHome(eng::Node* piece);
 
 // ---- scrub rules: a mark's opacity is its progress ----
 // Wipes a mark away: at `floor` or above it loses `step`, below it is
