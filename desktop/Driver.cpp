@@ -332,8 +332,14 @@ void Driver::run() {
         while (!isEnded() && !reachedEnd()) frame(kFixedFrame);
         return;
     }
-    Uint64 last = SDL_GetTicks64();
+    // Real time: a counter finer than milliseconds, so no frame gets a zero
+    // step. Vsync paces the loop; where it does not hold (some drivers, an
+    // offscreen surface) the loop sleeps out the rest of the director's frame
+    // interval rather than spinning.
+    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
     while (!isEnded() && !reachedEnd()) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
         eng::PlatformEvent e;
         while (platform_->pollEvent(e)) {
             const eng::Vec2 p(float(e.x), float(e.y));
@@ -362,10 +368,14 @@ void Driver::run() {
             }
         }
         if (isEnded()) break;
-        const Uint64 now = SDL_GetTicks64();
-        const double dt = std::min(kMaxWindowFrame, double(now - last) / 1000.0);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = std::min(kMaxWindowFrame, double(now - last) / ticksPerSecond);
         last = now;
         frame(dt);
+
+        const double interval = eng::Director::getInstance()->getAnimationInterval();
+        const double spent = double(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+        if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
     }
 }
 
@@ -376,8 +386,9 @@ void Driver::frame(double dt) {
     runScripts();
     if (isEnded()) return;
 
-    // SDL runs the queued drawing at present (or a read-back), so the
-    // frame's cost is the director's frame plus the present.
+    // SDL and the GL driver run the queued drawing at present or later, so
+    // the frame's cost is everything from the director's frame to the end
+    // of the present (screenshots left out).
     using Clock = std::chrono::steady_clock;
     eng::Director* director = eng::Director::getInstance();
     const auto t0 = Clock::now();
