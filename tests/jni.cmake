@@ -83,7 +83,7 @@ function(wr_add_jvm_test target source)
     add_executable(${target} ${source} ${WR_TEST_ENV_SOURCE})
     target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE WR_TEST_ASSET_DIR="${WR_ASSET_OUT}")
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
   endif()
   # libjvm only: the AWT library that FindJNI also reports is not needed.
   if(JAVA_JVM_LIBRARY)

@@ -13,6 +13,28 @@
 
 namespace game {
 
+// The layer alone: allocated without throwing on zero-filled memory, its
+// initialisation run, then autoreleased, or deleted and logged (null). Used
+// for scene layers and for overlays that a scene adds over itself.
+template <typename LayerT>
+LayerT* createLayer() {
+    void* memory = ::operator new(sizeof(LayerT), std::nothrow);
+    if (!memory) {
+        eng::logMessage(eng::LogLevel::Error, "scene", "out of memory for a layer; it is left out");
+        return nullptr;
+    }
+    std::memset(memory, 0, sizeof(LayerT));
+    LayerT* layer = new (memory) LayerT();
+    if (!layer->init()) {
+        eng::logMessage(eng::LogLevel::Error, "scene", "%s failed to initialise; it is left out",
+                        layer->getTypeName().c_str());
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
 // madeLayer (optional) receives the added layer, or null when there is none.
 // Returns null only when the scene itself cannot be made.
 template <typename LayerT>
@@ -23,23 +45,8 @@ eng::Scene* createSceneWithLayer(LayerT** madeLayer = nullptr) {
         eng::logMessage(eng::LogLevel::Error, "scene", "could not create a scene");
         return nullptr;
     }
-    void* memory = ::operator new(sizeof(LayerT), std::nothrow);
-    if (!memory) {
-        eng::logMessage(eng::LogLevel::Error, "scene",
-                        "out of memory for a scene layer; the scene stays empty");
-        return scene;
-    }
-    // Cleared memory and value-initialisation: members a class leaves without
-    // an initialiser start at zero rather than at whatever the heap held.
-    std::memset(memory, 0, sizeof(LayerT));
-    LayerT* layer = new (memory) LayerT();
-    if (!layer->init()) {
-        eng::logMessage(eng::LogLevel::Error, "scene", "%s failed to initialise; the scene stays empty",
-                        layer->getTypeName().c_str());
-        delete layer;
-        return scene;
-    }
-    layer->autorelease();
+    LayerT* layer = createLayer<LayerT>();
+    if (!layer) return scene;
     scene->addChild(layer);
     if (madeLayer) *madeLayer = layer;
     return scene;

@@ -108,6 +108,10 @@ public:
     // shown (and in the car games the Menu button keeps pulsing).
     void runFinishSequence();
 
+    // Runs the button pulse on the node and then the route (overlays that
+    // are not scenes use it too).
+    static void pulseThen(eng::Node* button, const std::function<void()>& route);
+
     bool isNavigationLocked() const;
     void lockNavigation();
 
@@ -149,9 +153,6 @@ protected:
 
     // The node whose opacity is the navigation lock (Menu by default).
     void setLockNode(eng::Node* node) { lockNode_ = node; }
-
-    // Runs the button pulse on the node and then the route.
-    static void pulseThen(eng::Node* button, const std::function<void()>& route);
 
     eng::Sprite* background_ = nullptr;
     eng::Sprite* menuButton_ = nullptr;

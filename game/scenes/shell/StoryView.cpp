@@ -1,8 +1,5 @@
 #include "game/scenes/shell/StoryView.h"
 
-#include <cstring>
-#include <new>
-
 #include "engine/action/Actions.h"
 #include "engine/platform/Log.h"
 #include "engine/run/Director.h"
@@ -14,6 +11,7 @@
 #include "game/app/Feedback.h"
 #include "game/app/Globals.h"
 #include "game/app/Navigation.h"
+#include "game/app/SceneFactory.h"
 #include "game/app/SpriteHelpers.h"
 #include "game/scenes/shell/CharacterRig.h"
 #include "game/scenes/shell/LevelFrame.h"
@@ -69,11 +67,6 @@ struct StoryEntrance {
 const StoryEntrance kGirlEntrance{{{-1375.68f, -147.6f}, 0, 0.75f, 0.0f}, {-375.68f, -147.6f}};
 const StoryEntrance kDaddyEntrance{{{1468.0f, -100.0f}, 0, 1.0f, 0.0f}, {468.0f, -100.0f}};
 
-// The frame's button pulse, reached from an overlay that is not a scene.
-struct FramePulse : LevelFrame {
-    using LevelFrame::pulseThen;
-};
-
 ActionInterval* elasticIn(ActionInterval* action) { return EaseElasticOut::create(action, kElasticPeriod); }
 
 Node* addCharacter(StoryView* overlay, const RigSpec& spec, const StoryEntrance& entrance) {
@@ -94,25 +87,7 @@ const char* StoryView::chapterText(int level) {
     return kChapterTexts[level - 1];
 }
 
-StoryView* StoryView::create() {
-    void* memory = ::operator new(sizeof(StoryView), std::nothrow);
-    if (!memory) {
-        logMessage(LogLevel::Error, kLogTag,
-                   "out of memory for the story overlay; the level starts without it");
-        return nullptr;
-    }
-    std::memset(memory, 0, sizeof(StoryView));
-    StoryView* overlay = new (memory) StoryView();
-    overlay->unused_ = nullptr;
-    if (!overlay->init()) {
-        logMessage(LogLevel::Error, kLogTag,
-                   "the story overlay failed to initialise; the level starts without it");
-        delete overlay;
-        return nullptr;
-    }
-    overlay->autorelease();
-    return overlay;
-}
+StoryView* StoryView::create() { return game::createLayer<StoryView>(); }
 
 bool StoryView::init() {
     if (!Layer::init()) return false;
@@ -173,7 +148,7 @@ bool StoryView::onTouchBegan(Touch* touch, Event*) {
     if (contains(menuButton_, touchPoint_)) {
         TapButton();
         menuButton_->setOpacity(LevelFrame::kLocked);
-        FramePulse::pulseThen(menuButton_, [] { routeTo(kSceneIdLevelMap, true); });
+        LevelFrame::pulseThen(menuButton_, [] { routeTo(kSceneIdLevelMap, true); });
         return true;
     }
     // Until it has grown in, the close button is not there to be tapped.
@@ -181,7 +156,7 @@ bool StoryView::onTouchBegan(Touch* touch, Event*) {
         TapButton();
         menuButton_->setOpacity(LevelFrame::kLocked);
         if (auto* stage = dynamic_cast<StoryStartedStage*>(getParent())) stage->View_change();
-        FramePulse::pulseThen(closeButton_, [this] {
+        LevelFrame::pulseThen(closeButton_, [this] {
             // Kept alive to the end of the frame: this runs inside a step of
             // the close button's own action.
             retain();
