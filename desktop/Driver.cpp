@@ -10,6 +10,7 @@
 #include "desktop/DesktopHost.h"
 #include "desktop/Json.h"
 #include "desktop/Monkey.h"
+#include "desktop/SceneQuery.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostCalls.h"
@@ -50,51 +51,6 @@ constexpr int kBackKeyEndsGame = -1;
 std::string assetDir() {
     const char* env = std::getenv("WR_ASSET_DIR");
     return env && *env ? env : WR_ASSET_DIR;
-}
-
-std::string layerClassOf(const eng::Scene* scene) {
-    if (!scene) return "";
-    for (eng::Node* child : scene->getChildren()) {
-        if (dynamic_cast<eng::Layer*>(child)) return child->getTypeName();
-    }
-    if (!scene->getChildren().empty()) return scene->getChildren().front()->getTypeName();
-    return scene->getTypeName();
-}
-
-eng::Scene* resolveTransition(eng::Scene* scene) {
-    if (auto* fade = dynamic_cast<eng::TransitionFade*>(scene)) return fade->getInScene();
-    return scene;
-}
-
-void visitTree(eng::Node* node, const std::function<void(eng::Node*)>& visit) {
-    if (!node) return;
-    visit(node);
-    // A copy: a visitor may not change the tree, but children sort lazily.
-    const std::vector<eng::Node*> children = node->getChildren();
-    for (eng::Node* c : children) visitTree(c, visit);
-}
-
-bool pictureMatches(const std::string& resource, const std::string& name) {
-    if (resource == name) return true;
-    return resource.size() > name.size() &&
-           resource.compare(resource.size() - name.size(), name.size(), name) == 0 &&
-           resource[resource.size() - name.size() - 1] == '/';
-}
-
-std::string numberText(double v) { return jsonNumber(v); }
-
-void dumpNode(const eng::Node* n, int depth, std::ostringstream& out) {
-    out << std::string(size_t(depth) * 2, ' ') << n->getTypeName();
-    if (const auto* sprite = dynamic_cast<const eng::Sprite*>(n)) {
-        out << " picture=" << (sprite->getResourceName().empty() ? "-" : sprite->getResourceName());
-    }
-    out << " pos=(" << numberText(n->getPositionX()) << "," << numberText(n->getPositionY()) << ")"
-        << " scale=(" << numberText(n->getScaleX()) << "," << numberText(n->getScaleY()) << ")"
-        << " opacity=" << int(n->getOpacity()) << " visible=" << (n->isVisible() ? 1 : 0)
-        << " z=" << n->getLocalZOrder();
-    if (n->getTag() != -1) out << " tag=" << n->getTag();
-    out << "\n";
-    for (const eng::Node* c : n->getChildren()) dumpNode(c, depth + 1, out);
 }
 
 bool askQuitInWindow(SDL_Window* window) {
@@ -423,7 +379,7 @@ std::string Driver::screenshotDir() const {
 
 void Driver::takeDueScreenshots() {
     while (!screenshotTimes_.empty() && gameTime_ + ScriptPlayer::kTimeEpsilon >= screenshotTimes_.front()) {
-        screenshotTo(options_.screenshotPrefix + "-" + numberText(screenshotTimes_.front()) + ".png");
+        screenshotTo(options_.screenshotPrefix + "-" + jsonNumber(screenshotTimes_.front()) + ".png");
         screenshotTimes_.erase(screenshotTimes_.begin());
     }
     std::vector<std::string> names;
@@ -537,7 +493,7 @@ std::vector<eng::Node*> Driver::findByTag(int tag) const {
 
 std::string Driver::dumpTree() const {
     std::ostringstream out;
-    if (const eng::Scene* scene = runningScene()) dumpNode(scene, 0, out);
+    if (const eng::Scene* scene = runningScene()) dumpNodeTree(scene, out);
     return out.str();
 }
 
