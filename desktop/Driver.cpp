@@ -93,7 +93,7 @@ public:
     }
     void background() override { d_.background(); }
     void foreground() override { d_.foreground(); }
-    void screenshot(const std::string& name) override { d_.screenshot(name); }
+    void queueScreenshot(const std::string& name) override { d_.queueScreenshot(name); }
 
 private:
     Driver& d_;
@@ -379,15 +379,15 @@ std::string Driver::screenshotDir() const {
 
 void Driver::takeDueScreenshots() {
     while (!screenshotTimes_.empty() && gameTime_ + ScriptPlayer::kTimeEpsilon >= screenshotTimes_.front()) {
-        screenshotTo(options_.screenshotPrefix + "-" + jsonNumber(screenshotTimes_.front()) + ".png");
+        screenshot(options_.screenshotPrefix + "-" + jsonNumber(screenshotTimes_.front()) + ".png");
         screenshotTimes_.erase(screenshotTimes_.begin());
     }
     std::vector<std::string> names;
     names.swap(pendingShots_);
-    for (const std::string& name : names) screenshotTo(screenshotDir() + name);
+    for (const std::string& name : names) screenshot(screenshotDir() + name);
 }
 
-bool Driver::screenshotTo(const std::string& path) {
+bool Driver::screenshot(const std::string& path) {
     if (!started_ || !platform_ || !platform_->device()) return false;
     eng::Director* director = eng::Director::getInstance();
     eng::GraphicsDevice* device = platform_->device();
@@ -453,7 +453,7 @@ void Driver::foreground() {
     if (eng::Application* app = game::currentApplication()) app->applicationWillEnterForeground();
 }
 
-void Driver::screenshot(const std::string& name) { pendingShots_.push_back(name); }
+void Driver::queueScreenshot(const std::string& name) { pendingShots_.push_back(name); }
 
 eng::Scene* Driver::runningScene() const {
     if (!started_ || shutDown_) return nullptr;

@@ -78,11 +78,10 @@ public:
     void back() override;
     void background() override;
     void foreground() override;
-    // Saves the next drawn frame under the screenshot directory (script use).
-    void screenshot(const std::string& name) override;
-
     // Draws the running scene now and saves it as a PNG of the window's size.
-    bool screenshotTo(const std::string& path);
+    bool screenshot(const std::string& path);
+    // Saves the frame drawn next beside the screenshot prefix (script use).
+    void queueScreenshot(const std::string& name) override;
 
     // The running scene (the incoming one during a fade).
     eng::Scene* runningScene() const;

@@ -230,7 +230,7 @@ bool ScriptPlayer::step(double now, ScriptTarget& target) {
             target.foreground();
             break;
         case ScriptCommandKind::Screenshot:
-            target.screenshot(c.name);
+            target.queueScreenshot(c.name);
             break;
     }
     ++next_;

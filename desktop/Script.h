@@ -70,7 +70,7 @@ public:
     virtual void back() = 0;
     virtual void background() = 0;
     virtual void foreground() = 0;
-    virtual void screenshot(const std::string& name) = 0;
+    virtual void queueScreenshot(const std::string& name) = 0;
 };
 
 // Plays parsed commands against a target, once per frame at the frame's

@@ -362,7 +362,7 @@ TEST(Driver, ScreenshotIsAPngOfTheWindowSize) {
     ASSERT_TRUE(d.start()) << d.error();
     d.step(0.5);
     const std::string path = o.dataDir + "/shot.png";
-    ASSERT_TRUE(d.screenshotTo(path));
+    ASSERT_TRUE(d.screenshot(path));
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GE(bytes.size(), 24u);
@@ -375,7 +375,7 @@ TEST(Driver, ScreenshotIsAPngOfTheWindowSize) {
     };
     EXPECT_EQ(be32(16), 640u);
     EXPECT_EQ(be32(20), 360u);
-    EXPECT_FALSE(d.screenshotTo("/nonexistent/dir/x.png")) << "a bad path is refused, not a crash";
+    EXPECT_FALSE(d.screenshot("/nonexistent/dir/x.png")) << "a bad path is refused, not a crash";
     d.shutdown();
 }
 

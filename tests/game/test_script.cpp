@@ -151,7 +151,7 @@ public:
     void back() override { add("back"); }
     void background() override { add("background"); }
     void foreground() override { add("foreground"); }
-    void screenshot(const std::string& name) override { add("screenshot " + name); }
+    void queueScreenshot(const std::string& name) override { add("screenshot " + name); }
 
 private:
     void add(const std::string& what) { calls.push_back(std::to_string(frame) + " " + what); }
