@@ -13,3 +13,10 @@ wr_add_route(living_room living_room.txt 1024x768
                     --sound-played ViewDone.mp3
                     --global whichLevel=2
                     ${WR_CHORES_A_CLEAN_ASSETS})
+
+wr_add_route(toilet toilet.txt 1024x768
+             ARGS --start 20 --seed 13
+             EXPECT --scene-sequence LevelScreen,LoadingScreen,Toilet_View,LoadingScreen
+                    --sound-played ViewDone.mp3 --sound-played "Cream Pour.mp3" --sound-played "Clock Timer.mp3"
+                    --global whichLevel=4
+                    ${WR_CHORES_A_CLEAN_ASSETS})
