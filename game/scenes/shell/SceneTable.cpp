@@ -4,6 +4,7 @@
 
 #include "game/scenes/chores/Leaving_Room_View.h"
 #include "game/scenes/chores/Dish_View.h"
+#include "game/scenes/chores/Ironing_Fun_View.h"
 #include "game/scenes/chores/Toilet_View.h"
 #include "game/scenes/shell/LevelScreen.h"
 #include "game/scenes/shell/MainScreen.h"
@@ -16,6 +17,7 @@ const std::vector<SceneRoute> kRoutes = {
     {1, "Leaving_Room_View", &Leaving_Room_View::createScene},
     {2, "Dish_View", &Dish_View::createScene},
     {3, "Toilet_View", &Toilet_View::createScene},
+    {10, "Ironing_Fun_View", &Ironing_Fun_View::createScene},
     {20, "LevelScreen", &LevelScreen::createScene},
 };
 
