@@ -331,7 +331,8 @@ void Director::drawTree(Node* root, int targetW, int targetH) {
     VisitContext ctx;
     ctx.queue = &treeQueue_;
     const Node* parent = root->getParent();
-    const AffineTransform parentToWorld = parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY;
+    const AffineTransform parentToWorld =
+        parent ? parent->getNodeToWorldTransform() : AffineTransform::IDENTITY;
     root->visit(ctx, parentToWorld, 255);
     if (!device_ || targetW <= 0 || targetH <= 0) {
         treeQueue_.clear();

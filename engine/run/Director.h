@@ -90,7 +90,9 @@ public:
     unsigned long long getTotalFrames() const { return frames_; }
     double getGameTime() const { return gameTime_; }
     // Called when the running scene changes (for reports).
-    void setSceneChangeListener(std::function<void(Scene*)> listener) { sceneListener_ = std::move(listener); }
+    void setSceneChangeListener(std::function<void(Scene*)> listener) {
+        sceneListener_ = std::move(listener);
+    }
 
 private:
     // A scene change asked for during a frame; it happens at the start of the next.

@@ -51,7 +51,8 @@ EventDispatcher::~EventDispatcher() {
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) {
-        logMessage(LogLevel::Warn, kTag, "scene-graph listener without %s ignored", listener ? "a node" : "a listener");
+        logMessage(LogLevel::Warn, kTag, "scene-graph listener without %s ignored",
+                   listener ? "a node" : "a listener");
         return;
     }
     if (listener->registered_) {
@@ -165,9 +166,10 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListen
         unsigned next = 0;
         if (running) rankTree(running, next, ranks);
         // Nodes off the running scene hear nothing anyway.
-        picked.erase(std::remove_if(picked.begin(), picked.end(),
-                                    [&](const EventListener* l) { return l->node_ && !ranks.count(l->node_); }),
-                     picked.end());
+        picked.erase(
+            std::remove_if(picked.begin(), picked.end(),
+                           [&](const EventListener* l) { return l->node_ && !ranks.count(l->node_); }),
+            picked.end());
     }
 
     auto group = [](const EventListener* l) { return l->node_ ? 1 : (l->fixedPriority_ < 0 ? 0 : 2); };
@@ -241,9 +243,13 @@ void EventDispatcher::dispatchTouchMoved(int id, const Vec2& windowPixel) {
     if (dispatching_ == 0) compact();
 }
 
-void EventDispatcher::dispatchTouchEnded(int id, const Vec2& windowPixel) { finishTouch(id, windowPixel, false); }
+void EventDispatcher::dispatchTouchEnded(int id, const Vec2& windowPixel) {
+    finishTouch(id, windowPixel, false);
+}
 
-void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& windowPixel) { finishTouch(id, windowPixel, true); }
+void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& windowPixel) {
+    finishTouch(id, windowPixel, true);
+}
 
 void EventDispatcher::finishTouch(int id, const Vec2& windowPixel, bool cancelled) {
     const auto it = touches_.find(id);

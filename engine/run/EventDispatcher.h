@@ -53,7 +53,7 @@ public:
 
 private:
     struct ActiveTouch {
-        std::shared_ptr<Touch> touch;  // shared: a handler may end the touch under us
+        std::shared_ptr<Touch> touch;                 // shared: a handler may end the touch under us
         EventListenerTouchOneByOne* owner = nullptr;  // retained
     };
 

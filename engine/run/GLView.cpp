@@ -35,8 +35,8 @@ GLContextAttrs GLView::getGLContextAttrs() { return gContextAttrs; }
 
 void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
     if (!validExtent(w) || !validExtent(h)) {
-        logMessage(LogLevel::Warn, kTag, "design size %gx%g is not valid; keeping %gx%g", double(w), double(h),
-                   double(design_.width), double(design_.height));
+        logMessage(LogLevel::Warn, kTag, "design size %gx%g is not valid; keeping %gx%g", double(w),
+                   double(h), double(design_.width), double(design_.height));
         return;
     }
     design_ = Size(w, h);
@@ -52,7 +52,8 @@ Vec2 GLView::windowToDesign(const Vec2& windowPixel) const {
 
 Vec2 GLView::designToWindow(const Vec2& design) const {
     if (!validExtent(design_.width) || !validExtent(design_.height)) return design;
-    return Vec2(design.x * frame_.width / design_.width, frame_.height - design.y * frame_.height / design_.height);
+    return Vec2(design.x * frame_.width / design_.width,
+                frame_.height - design.y * frame_.height / design_.height);
 }
 
 }  // namespace eng

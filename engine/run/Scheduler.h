@@ -25,8 +25,8 @@ public:
     // interval 0 = every frame. repeat = calls after the first one
     // (kRepeatForever: no end). A timer under a key that already exists for
     // the target is replaced: one pending call, due at the new delay.
-    void schedule(const Callback& cb, Node* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(const Callback& cb, Node* target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key);
     void unschedule(const std::string& key, Node* target);
     void unscheduleAllForTarget(Node* target);
     bool isScheduled(const std::string& key, const Node* target) const;

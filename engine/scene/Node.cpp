@@ -92,7 +92,8 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         return;
     }
     if (child->parent_) {
-        logMessage(LogLevel::Warn, kTag, "%s already has a parent; addChild ignored", child->getTypeName().c_str());
+        logMessage(LogLevel::Warn, kTag, "%s already has a parent; addChild ignored",
+                   child->getTypeName().c_str());
         return;
     }
     for (const Node* up = this; up; up = up->parent_) {
@@ -122,8 +123,8 @@ void Node::insertChild(Node* child, int z) {
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child) return;
     if (child->parent_ != this) {
-        logMessage(LogLevel::Warn, kTag, "removeChild: %s is not a child of this %s", child->getTypeName().c_str(),
-                   getTypeName().c_str());
+        logMessage(LogLevel::Warn, kTag, "removeChild: %s is not a child of this %s",
+                   child->getTypeName().c_str(), getTypeName().c_str());
         return;
     }
     const auto it = std::find(children_.begin(), children_.end(), child);
@@ -335,7 +336,9 @@ void Node::stopAction(Action* action) {
     if (action) Director::getInstance()->getActionManager()->removeAction(action);
 }
 
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
@@ -351,7 +354,8 @@ void Node::scheduleOnce(const Callback& cb, float delay, const std::string& key)
     schedule(cb, 0.0f, 0, delay, key);
 }
 
-void Node::schedule(const Callback& cb, float interval, unsigned repeat, float delay, const std::string& key) {
+void Node::schedule(const Callback& cb, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
     Director::getInstance()->getScheduler()->schedule(cb, this, interval, repeat, delay, !running_, key);
 }
 
@@ -359,7 +363,9 @@ void Node::schedule(const Callback& cb, float interval, const std::string& key) 
     schedule(cb, interval, kRepeatForever, 0.0f, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(key, this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance()->getScheduler()->isScheduled(key, this);

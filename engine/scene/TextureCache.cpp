@@ -53,13 +53,15 @@ Texture* TextureCache::addImage(const std::string& file) {
     Director* director = Director::getInstance();
     GraphicsDevice* device = director->getGraphicsDevice();
     ImageCodec* codec = director->getImageCodec();
-    const std::string path = file.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
+    const std::string path =
+        file.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
     if (path.empty()) return makePlaceholder(file, "missing picture");
 
     Texture* tex = nullptr;
     if (codec) {
         Image image;
-        if (!codec->decodeFile(path, image) || !image.valid()) return makePlaceholder(file, "unreadable picture");
+        if (!codec->decodeFile(path, image) || !image.valid())
+            return makePlaceholder(file, "unreadable picture");
         if (device) {
             tex = device->createTexture(image);
             if (!tex) return makePlaceholder(file, "the device refused picture");

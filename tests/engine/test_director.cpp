@@ -180,8 +180,8 @@ TEST_F(FadeTest, TheOldSceneGoesIntoBlackAndTheNewOneComesOut) {
         int overlay;  // alpha of the black cover, -1 for none
     };
     const Sample samples[] = {
-        {1, red, 9}, {15, red, 128}, {29, red, 247}, {31, green, 247}, {45, green, 128}, {59, green, 9},
-        {60, green, -1},
+        {1, red, 9},      {15, red, 128}, {29, red, 247},  {31, green, 247},
+        {45, green, 128}, {59, green, 9}, {60, green, -1},
     };
     int frame = 0;
     for (const Sample& s : samples) {

@@ -35,8 +35,8 @@ TEST_F(ViewTest, WindowPixelsStretchOntoTheDesignEachAxisOnItsOwn) {
         {{600, 1000}, {1200, 500}, {150, 250}, {300, 375}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pixel.x << "," << c.pixel.y << " on " << c.window.width << "x"
-                                        << c.window.height);
+        SCOPED_TRACE(testing::Message()
+                     << c.pixel.x << "," << c.pixel.y << " on " << c.window.width << "x" << c.window.height);
         RefPtr<GLView> view = GLView::create("v", c.window.width, c.window.height);
         view->setDesignResolutionSize(c.design.width, c.design.height, ResolutionPolicy::EXACT_FIT);
         const Vec2 p = view->windowToDesign(c.pixel);

@@ -44,7 +44,8 @@ protected:
         return n;
     }
     // A touch listener that writes "<name>:<phase>" and claims when told to.
-    EventListenerTouchOneByOne* touchProbe(const std::string& name, bool claim = false, bool swallow = false) {
+    EventListenerTouchOneByOne* touchProbe(const std::string& name, bool claim = false,
+                                           bool swallow = false) {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);
         l->onTouchBegan = [this, name, claim](Touch*, Event*) {
@@ -56,7 +57,8 @@ protected:
         l->onTouchCancelled = [this, name](Touch*, Event*) { log_.push_back(name + ":cancelled"); };
         return l;
     }
-    EventListenerTouchOneByOne* touchOn(Node* node, const std::string& name, bool claim = false, bool swallow = false) {
+    EventListenerTouchOneByOne* touchOn(Node* node, const std::string& name, bool claim = false,
+                                        bool swallow = false) {
         EventListenerTouchOneByOne* l = touchProbe(name, claim, swallow);
         events()->addEventListenerWithSceneGraphPriority(l, node);
         return l;
@@ -151,7 +153,10 @@ TEST_F(Events, ClaimingAndSwallowing) {
          false,
          true,
          {"top:began", "lower:began", "top:moved", "top:ended"}},
-        {"not claimed: swallowing means nothing", false, true, true,
+        {"not claimed: swallowing means nothing",
+         false,
+         true,
+         true,
          {"top:began", "lower:began", "lower:moved", "lower:ended"}},
         {"nobody claims", false, false, false, {"top:began", "lower:began"}},
     };
@@ -298,7 +303,7 @@ TEST_F(Events, TheSwitchHasOneOwnerAndIsFreedWhenSwitchedOn) {
 
     // A scene whose lock already ended must not reopen a later lock on leaving.
     scene_->setOwnsInputSwitch(true);
-    events()->setEnabled(true);  // its lock ends
+    events()->setEnabled(true);   // its lock ends
     events()->setEnabled(false);  // someone else's lock, not owned yet
     Director::getInstance()->replaceScene(other);
     frames(1);

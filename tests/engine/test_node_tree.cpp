@@ -59,7 +59,8 @@ protected:
         Director::reset();
     }
     void captureLog() {
-        sink_ = addLogSink([this](LogLevel, const std::string&, const std::string& line) { lines_.push_back(line); });
+        sink_ = addLogSink(
+            [this](LogLevel, const std::string&, const std::string& line) { lines_.push_back(line); });
     }
     static void frames(int n) {
         for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(kFrame);
@@ -139,7 +140,8 @@ TEST_F(NodeTree, JoiningARunningTreeEntersTheWholeSubtree) {
     branch->addChild(Recorder::make("leaf", &log));
     EXPECT_TRUE(log.empty()) << "off stage nothing is entered";
     scene->addChild(branch);
-    EXPECT_EQ(log, (std::vector<std::string>{"leaf:enter", "branch:enter", "leaf:entered", "branch:entered"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"leaf:enter", "branch:enter", "leaf:entered", "branch:entered"}));
     EXPECT_TRUE(branch->isRunning());
     EXPECT_TRUE(branch->getChildren().front()->isRunning());
 
@@ -205,7 +207,7 @@ TEST_F(NodeTree, BadAdditionsAreLoggedAndIgnored) {
     Node* other = Node::create();
     parent->addChild(child);
     parent->addChild(nullptr);
-    other->addChild(child);  // already has a parent
+    other->addChild(child);   // already has a parent
     child->addChild(parent);  // would make a loop
     parent->addChild(parent);
     other->removeChild(child);  // not its child
@@ -237,8 +239,8 @@ TEST_F(NodeTree, ANodeTakesItsTimersAndListenersWithIt) {
     node->release();
     int calls = 0;
     node->schedule([&](float) { ++calls; }, 0.0f, "tick");
-    auto* listener = EventListenerKeyboard::create();
-    d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+    RefPtr<EventListenerKeyboard> listener = EventListenerKeyboard::create();
+    d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), node);
     ASSERT_EQ(d->getEventDispatcher()->listenerCount(), 1u);
     frames(1);
     EXPECT_EQ(calls, 1);

@@ -105,7 +105,9 @@ TEST_F(NodeVisit, EverythingIsDrawnInDesignSpaceOntoTheOutput) {
 // Remembers the opacity it was drawn with.
 class OpacityProbe : public Node {
 public:
-    void draw(VisitContext&, const AffineTransform&, uint8_t displayedOpacity) override { drawnWith = displayedOpacity; }
+    void draw(VisitContext&, const AffineTransform&, uint8_t displayedOpacity) override {
+        drawnWith = displayedOpacity;
+    }
     int drawnWith = -1;
 };
 

@@ -28,7 +28,8 @@ protected:
     std::vector<int> callFrames(float interval, unsigned repeat, float delay, int frames) {
         std::vector<int> at;
         int frame = 0;
-        scheduler_.schedule([&](float) { at.push_back(frame); }, node_.get(), interval, repeat, delay, false, "t");
+        scheduler_.schedule([&](float) { at.push_back(frame); }, node_.get(), interval, repeat, delay, false,
+                            "t");
         for (frame = 1; frame <= frames; ++frame) scheduler_.update(kFrame);
         return at;
     }
@@ -127,8 +128,10 @@ TEST_F(SchedulerTest, ATimerMayUnscheduleItselfAndOthersDuringItsCall) {
             scheduler_.unscheduleAllForTarget(other_.get());
         },
         node_.get(), 0, Scheduler::kRepeatForever, 0, false, "self");
-    scheduler_.schedule([&](float) { ++victim; }, node_.get(), 0, Scheduler::kRepeatForever, 0, false, "victim");
-    scheduler_.schedule([&](float) { ++otherVictim; }, other_.get(), 0, Scheduler::kRepeatForever, 0, false, "o");
+    scheduler_.schedule([&](float) { ++victim; }, node_.get(), 0, Scheduler::kRepeatForever, 0, false,
+                        "victim");
+    scheduler_.schedule([&](float) { ++otherVictim; }, other_.get(), 0, Scheduler::kRepeatForever, 0, false,
+                        "o");
     for (int i = 0; i < 5; ++i) scheduler_.update(kFrame);
     EXPECT_EQ(self, 1);
     EXPECT_EQ(victim, 0) << "removed earlier in the same update: never called";
@@ -141,7 +144,8 @@ TEST_F(SchedulerTest, TimersMadeDuringAnUpdateStartInTheNextOne) {
         [&](float) {
             log.push_back("first");
             scheduler_.schedule([&](float) { log.push_back("new"); }, node_.get(), 0, 0, 0, false, "new");
-            scheduler_.schedule([&](float) { log.push_back("new-other"); }, other_.get(), 0, 0, 0, false, "n");
+            scheduler_.schedule([&](float) { log.push_back("new-other"); }, other_.get(), 0, 0, 0, false,
+                                "n");
             // Re-scheduling itself from its last call leaves a fresh timer.
             scheduler_.schedule([&](float) { log.push_back("again"); }, node_.get(), 0, 0, 0, false, "first");
         },

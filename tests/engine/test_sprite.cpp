@@ -2,7 +2,6 @@
 // empty sprite, and the one quad a sprite draws (corners, tint, opacity,
 // texture rectangle, flips, blend mode), batched by texture.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <string>

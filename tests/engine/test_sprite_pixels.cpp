@@ -32,9 +32,10 @@ Color4B pixelAt(const Image& img, int x, int y) {
     const int d[3] = {got.r - want.r, got.g - want.g, got.b - want.b};
     for (int v : d) {
         if (std::abs(v) > 8)
-            return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << int(got.r) << ","
-                                                 << int(got.g) << "," << int(got.b) << ") not (" << int(want.r)
-                                                 << "," << int(want.g) << "," << int(want.b) << ")";
+            return ::testing::AssertionFailure()
+                   << "pixel (" << x << ", " << y << ") is (" << int(got.r) << "," << int(got.g) << ","
+                   << int(got.b) << ") not (" << int(want.r) << "," << int(want.g) << "," << int(want.b)
+                   << ")";
     }
     return ::testing::AssertionSuccess();
 }

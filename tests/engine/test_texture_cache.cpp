@@ -2,7 +2,6 @@
 // missing or broken name, sizes without a device, and dropping textures that
 // only the cache still holds.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <fstream>
@@ -41,7 +40,8 @@ protected:
         std::ofstream(dir_ + "/broken.png") << "this is not a picture";
         savedPaths_ = FileUtils::getInstance()->getSearchPaths();
         FileUtils::getInstance()->setSearchPaths({dir_});
-        sink_ = addLogSink([this](LogLevel, const std::string&, const std::string& line) { lines_.push_back(line); });
+        sink_ = addLogSink(
+            [this](LogLevel, const std::string&, const std::string& line) { lines_.push_back(line); });
     }
     void TearDown() override {
         removeLogSink(sink_);
