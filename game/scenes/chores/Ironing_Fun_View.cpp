@@ -22,7 +22,7 @@ constexpr const char* kBackground = "Ironing_BG_iPad.png";
 
 // ---- the pile: cloth k at (x(k) + kPileShiftX, kPileY) ----
 constexpr float kPileOffsets[Ironing_Fun_View::kClothCount] = {146, 119, 114, 129, 144, 133,
-                                                                135, 146, 119, 114, 129};
+                                                               135, 146, 119, 114, 129};
 constexpr float kPileShiftX = 70.0f;
 constexpr float kPileY = 205.0f;
 constexpr float kPileScale = 0.7f;
@@ -50,6 +50,7 @@ constexpr int kIronFloor = 51;
 const Vec2 kIronedSparkleAt(741.0f, 437.0f);
 constexpr const char* kIronedPicture = "IV_Cloth%d_Part1.png";
 constexpr float kIronedFrameSeconds = 0.1f;
+constexpr int kIronedFrameTag = 0x4946;
 
 // ---- folding: the picture after each fold, by the tag before it ----
 constexpr const char* kFoldPicture = "IV_Cloth%d_Part%d.png";
@@ -158,7 +159,9 @@ void Ironing_Fun_View::buildHintHands() {
 
 Sprite* Ironing_Fun_View::pileCloth(int k) const { return inRange(k) ? pile_[k - 1] : nullptr; }
 Sprite* Ironing_Fun_View::boardCopy(int k) const { return inRange(k) ? copies_[k - 1] : nullptr; }
-Sprite* Ironing_Fun_View::hintHand(int i) const { return i >= 1 && i <= kHintCount ? hands_[i - 1] : nullptr; }
+Sprite* Ironing_Fun_View::hintHand(int i) const {
+    return i >= 1 && i <= kHintCount ? hands_[i - 1] : nullptr;
+}
 
 Vec2 Ironing_Fun_View::pileHome(int k) {
     if (!inRange(k)) {
@@ -224,7 +227,8 @@ void Ironing_Fun_View::pickUnder(const Vec2& p) {
         Sprite* cloth = pile_[k - 1];
         // A cloth on the board keeps its opacity as the ironing count and
         // its one-point box at scale 0: it must not be taken up again.
-        if (cloth->getOpacity() == kNextCloth && cloth->getTag() != kOnBoardTag && chores::boxHolds(cloth, p)) {
+        if (cloth->getOpacity() == kNextCloth && cloth->getTag() != kOnBoardTag &&
+            chores::boxHolds(cloth, p)) {
             TapButton();
             draggedPile_ = k;
             return;
@@ -249,6 +253,9 @@ void Ironing_Fun_View::foldUnder(const Vec2& p) {
 void Ironing_Fun_View::foldStep(int k) {
     Sprite* copy = copies_[k - 1];
     const int tag = copy->getTag();
+    // A fold right after the ironing comes before the ironed picture's
+    // frame has shown; that frame must not land over the fold.
+    copy->stopActionByTag(kIronedFrameTag);
     copy->setTag(tag + 1);
     if (tag >= kFirstFoldTag && tag < kLastFoldTag) {
         copy->setTexture(numbered(kFoldPicture, k, tag));
@@ -289,7 +296,8 @@ void Ironing_Fun_View::ironUnder(const Vec2& p) {
     for (int k = 1; k <= kClothCount; ++k) {
         Sprite* copy = copies_[k - 1];
         Sprite* count = pile_[k - 1];
-        if (copy->getScaleX() <= 0.0f || count->getOpacity() == 0 || !chores::boxesMeet(copy, iron_)) continue;
+        if (copy->getScaleX() <= 0.0f || count->getOpacity() == 0 || !chores::boxesMeet(copy, iron_))
+            continue;
         if (count->getOpacity() >= kIronFloor) {
             count->setOpacity(uint8_t(count->getOpacity() - kIronStep));
         } else {
@@ -308,7 +316,9 @@ void Ironing_Fun_View::finishIroning(int k) {
     copy->setOpacity(kCopyFixed);
     copy->setTag(kFirstFoldTag);
     Animation* ironed = Animation::createWithFiles({numbered(kIronedPicture, k)}, kIronedFrameSeconds);
-    copy->runAction(Animate::create(ironed));
+    Action* frame = Animate::create(ironed);
+    frame->setTag(kIronedFrameTag);
+    copy->runAction(frame);
     setParticle(this, kIronedSparkleAt, false);
     iron_->setPosition(kIronHome);
     showHint(hands_[kIronHint - 1], false);
