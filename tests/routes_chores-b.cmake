@@ -15,3 +15,11 @@ wr_add_route(dishes level2_dishes.txt 1024x768
                     --sound-played "soap rub.mp3" --sound-played "Soap Rub.mp3"
                     --global whichLevel=3
                     ${WR_CHORES_B_CLEAN_ASSETS})
+
+# Portrait: the play area keeps its landscape points, so level 2 cannot be
+# finished there; the reachable part must play without a fault.
+wr_add_route(dishes_portrait level2_dishes_portrait.txt 768x1024
+             ARGS --start 2 --seed 12
+             EXPECT --scene Dish_View --sound-played TapButton.mp3 --no-sound-played ViewDone.mp3
+                    --exit-status 0
+                    ${WR_CHORES_B_CLEAN_ASSETS})
