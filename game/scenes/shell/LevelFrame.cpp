@@ -71,7 +71,13 @@ constexpr float kFinishPulseSeconds = 0.3f;
 
 EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
-bool hits(const Node* node, const Vec2& point) { return node && node->getBoundingBox().containsPoint(point); }
+// A hidden Next waits at scale 0, where the engine's box shrinks to the one
+// point at its position and still contains it: a tap on exactly that point
+// must not press a button the player cannot see.
+bool hits(const Node* node, const Vec2& point) {
+    if (!node || !node->isVisible() || node->getScaleX() == 0.0f || node->getScaleY() == 0.0f) return false;
+    return node->getBoundingBox().containsPoint(point);
+}
 
 }  // namespace
 
