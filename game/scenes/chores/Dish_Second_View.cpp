@@ -78,13 +78,6 @@ void Dish_Second_View::firstMembers() { held_ = 0; }
 
 bool Dish_Second_View::init() {
     if (!buildFrame(kBackground)) return false;
-    // A scale-0 node still holds the one point at its position, and the
-    // frame's button test would take a tap there as Next: Next waits parked
-    // until the finish shows it.
-    if (nextButton_) {
-        nextPlace_ = nextButton_->getPosition();
-        nextButton_->setPosition(kParked);
-    }
     Create_PlayArea();
     finishBuild();
     return true;
@@ -174,7 +167,6 @@ void Dish_Second_View::place(int i) {
         scheduleOnce([this](float) { Dish_Second_Particle(); }, kParticleDelay, "Dish_Second_Particle");
         chores::opacityAfter(dishes_[2], kNextDishReady, kReady);
     } else {
-        if (nextButton_) nextButton_->setPosition(nextPlace_);
         runFinishSequence();
     }
 }

@@ -51,7 +51,6 @@ private:
     void place(int i);
 
     int held_ = 0;
-    eng::Vec2 nextPlace_;
     eng::Sprite* stand_ = nullptr;
     std::array<eng::Sprite*, kDishCount> dishes_{};
     std::array<eng::Sprite*, kDishCount> layers_{};
