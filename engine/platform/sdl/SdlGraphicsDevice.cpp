@@ -59,6 +59,9 @@ SdlGraphicsDevice::SdlGraphicsDevice(SDL_Renderer* renderer) : renderer_(rendere
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     refreshWindowSize();
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (renderer_ && video && std::strcmp(video, "offscreen") == 0 && std::strncmp(name_, "opengl", 6) == 0)
+        glFinish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     if (renderer_) {
         white_ = SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, 1, 1);
         const Uint32 texel = 0xffffffffu;
@@ -242,6 +245,10 @@ Image SdlGraphicsDevice::readPixels() {
 void SdlGraphicsDevice::present() {
     if (!renderer_) return;
     SDL_RenderPresent(renderer_);
+    // An offscreen GL surface has no real swap to pace the driver: without a
+    // finish, a software GL driver queues every frame's drawing and memory
+    // grows by megabytes a second in long headless runs.
+    if (glFinish_) glFinish_();
 }
 
 }  // namespace eng

@@ -46,6 +46,7 @@ private:
     void refreshWindowSize() const;
 
     SDL_Renderer* renderer_;
+    void (*glFinish_)() = nullptr;  // the GL renderer's, when there is one
     const char* name_ = "unknown";
     bool customBlend_ = false;
     bool warnedNoErase_ = false;
