@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/sdl/LeakCheckSupport.h"
 
 namespace eng {
 
@@ -76,6 +77,8 @@ bool SdlPlatform::init(const WindowOptions& options) {
     logMessage(LogLevel::Info, kTag, "%s %dx%d on the %s video driver, %s renderer",
                options_.headless ? "headless" : "window", options_.width, options_.height,
                SDL_GetCurrentVideoDriver(), device_->name());
+    if (librariesStayLoadedForLeakChecks())
+        logMessage(LogLevel::Debug, kTag, "sanitizer build: shared libraries stay loaded until exit");
     return true;
 }
 
