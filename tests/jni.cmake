@@ -83,7 +83,13 @@ function(wr_add_jvm_test target source)
     add_executable(${target} ${source} ${WR_TEST_ENV_SOURCE})
     target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE WR_TEST_ASSET_DIR="${WR_ASSET_OUT}")
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
+    # The JVM keeps its own memory to the end: in sanitizer builds the leak
+    # check passes over what libjvm allocated (see lsan.supp).
+    set(jvm_test_properties "")
+    if(WR_SANITIZE)
+      set(jvm_test_properties PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp")
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES ${jvm_test_properties})
   endif()
   # libjvm only: the AWT library that FindJNI also reports is not needed.
   if(JAVA_JVM_LIBRARY)
