@@ -196,25 +196,25 @@ OptionsParseResult parseCommandLine(const std::vector<std::string>& args) {
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* known = nullptr;
         for (const OptionSpec& s : optionSpecs()) {
-            if (name == s.name) spec = &s;
+            if (name == s.name) known = &s;
         }
-        if (!spec) {
+        if (!known) {
             result.error = "unknown option '" + args[i] + "' (try --help)";
             return result;
         }
-        if (spec->takesValue && !inlineValue) {
+        if (known->takesValue && !inlineValue) {
             if (i + 1 >= args.size()) {
                 result.error = "missing value for " + name;
                 return result;
             }
             value = args[++i];
-        } else if (!spec->takesValue && inlineValue) {
+        } else if (!known->takesValue && inlineValue) {
             result.error = name + " takes no value";
             return result;
         }
-        result.error = spec->apply(result.options, value);
+        result.error = known->apply(result.options, value);
         if (!result.error.empty()) return result;
     }
     return result;

@@ -27,10 +27,10 @@ void resetChosenItems() {
     }
 }
 
-// The rows of a spec whose picture (file or format) is this.
-const RigPicture* rowOf(const RigSpec& spec, const std::string& picture) {
-    for (size_t i = 0; i < spec.count; ++i) {
-        if (picture == spec.pictures[i].picture) return &spec.pictures[i];
+// The rows of a layout whose picture (file or format) is this.
+const RigPicture* rowOf(const RigSpec& layout, const std::string& picture) {
+    for (size_t i = 0; i < layout.count; ++i) {
+        if (picture == layout.pictures[i].picture) return &layout.pictures[i];
     }
     return nullptr;
 }
@@ -40,11 +40,11 @@ struct Shown {
     std::string file;
     bool hidden;
 };
-std::vector<Shown> shownBy(const RigSpec& spec) {
+std::vector<Shown> shownBy(const RigSpec& layout) {
     std::vector<Shown> shown;
-    for (size_t i = 0; i < spec.count; ++i) {
+    for (size_t i = 0; i < layout.count; ++i) {
         bool hidden = false;
-        const std::string file = CharacterRig::pictureFor(spec.pictures[i], &hidden);
+        const std::string file = CharacterRig::pictureFor(layout.pictures[i], &hidden);
         shown.push_back({file, hidden});
     }
     return shown;
@@ -57,9 +57,9 @@ bool shows(const std::vector<Shown>& shown, const std::string& file, bool hidden
     return false;
 }
 
-bool hasFilePrefix(const RigSpec& spec, const std::string& prefix) {
-    for (size_t i = 0; i < spec.count; ++i) {
-        if (std::string(spec.pictures[i].picture).rfind(prefix, 0) == 0) return true;
+bool hasFilePrefix(const RigSpec& layout, const std::string& prefix) {
+    for (size_t i = 0; i < layout.count; ++i) {
+        if (std::string(layout.pictures[i].picture).rfind(prefix, 0) == 0) return true;
     }
     return false;
 }
@@ -72,7 +72,7 @@ protected:
 
 struct UnchosenCase {
     const char* what;
-    const RigSpec& (*spec)();
+    const RigSpec& (*layout)();
     const char* file;
     bool hidden;
 };
@@ -99,7 +99,7 @@ TEST_F(RigTest, NothingChosenWearsTheDefaultsAndHidesTheRest) {
         {"plain tyre", rigs::mapCar, "cv_useitem_5_0.png", false},
     };
     for (const UnchosenCase& c : cases) {
-        EXPECT_TRUE(shows(shownBy(c.spec()), c.file, c.hidden)) << c.what << ": " << c.file;
+        EXPECT_TRUE(shows(shownBy(c.layout()), c.file, c.hidden)) << c.what << ": " << c.file;
     }
 }
 
@@ -107,7 +107,7 @@ struct ChosenCase {
     const char* what;
     int* global;
     int value;
-    const RigSpec& (*spec)();
+    const RigSpec& (*layout)();
     const char* file;
 };
 
@@ -124,7 +124,7 @@ TEST_F(RigTest, AChosenItemShowsItsNumberAndIsWorn) {
     for (const ChosenCase& c : cases) {
         resetChosenItems();
         *c.global = c.value;
-        EXPECT_TRUE(shows(shownBy(c.spec()), c.file, false)) << c.what;
+        EXPECT_TRUE(shows(shownBy(c.layout()), c.file, false)) << c.what;
     }
 }
 
@@ -205,8 +205,8 @@ protected:
         RigTest::TearDown();
     }
 
-    BuiltRig buildOnStage(const RigSpec& spec) {
-        BuiltRig rig = CharacterRig::build(spec);
+    BuiltRig buildOnStage(const RigSpec& layout) {
+        BuiltRig rig = CharacterRig::build(layout);
         CharacterRig::place(scene_, rig, RigPlacement{{0, 0}, 0, 1.0f, 0.0f});
         return rig;
     }
@@ -218,13 +218,13 @@ protected:
 TEST_F(BuiltRigTest, SpritesFollowTheTableAndHiddenItemsHaveScaleZero) {
     Girl_EarRing = 2;
     const BuiltRig rig = buildOnStage(rigs::storyGirl());
-    const RigSpec& spec = rigs::storyGirl();
-    ASSERT_EQ(rig.sprites.size(), spec.count);
-    for (size_t i = 0; i < spec.count; ++i) {
+    const RigSpec& layout = rigs::storyGirl();
+    ASSERT_EQ(rig.sprites.size(), layout.count);
+    for (size_t i = 0; i < layout.count; ++i) {
         const eng::Sprite* s = rig.sprites[i];
         EXPECT_EQ(s->getParent(), rig.layer) << i;
-        EXPECT_EQ(s->getLocalZOrder(), spec.pictures[i].z) << i;
-        EXPECT_EQ(s->getPosition(), spec.pictures[i].point) << i;
+        EXPECT_EQ(s->getLocalZOrder(), layout.pictures[i].z) << i;
+        EXPECT_EQ(s->getPosition(), layout.pictures[i].point) << i;
     }
     const eng::Sprite* earRing = rig.sprites[11];
     EXPECT_EQ(earRing->getResourceName(), "DV_Girl_Use_EarRing_2.png");

@@ -178,12 +178,12 @@ std::string CharacterRig::pictureFor(const RigPicture& row, bool* hidden) {
     return row.unchosenPicture ? std::string(row.unchosenPicture) : numbered(row.picture, 1);
 }
 
-BuiltRig CharacterRig::build(const RigSpec& spec) {
+BuiltRig CharacterRig::build(const RigSpec& layout) {
     BuiltRig rig;
     rig.layer = Layer::create();
-    rig.sprites.reserve(spec.count);
-    for (size_t i = 0; i < spec.count; ++i) {
-        const RigPicture& row = spec.pictures[i];
+    rig.sprites.reserve(layout.count);
+    for (size_t i = 0; i < layout.count; ++i) {
+        const RigPicture& row = layout.pictures[i];
         bool hidden = false;
         const std::string file = pictureFor(row, &hidden);
         Sprite* sprite =
@@ -195,11 +195,11 @@ BuiltRig CharacterRig::build(const RigSpec& spec) {
         rig.sprites.push_back(sprite);
     }
     if (rig.eyesClosed) startBlinking(rig.eyesClosed);
-    if (spec.lips) {
+    if (layout.lips) {
         if (rig.lips) {
-            startLips(rig.lips, *spec.lips);
+            startLips(rig.lips, *layout.lips);
         } else {
-            logMessage(LogLevel::Warn, kLogTag, "%s has a lips loop but no lips picture", spec.name);
+            logMessage(LogLevel::Warn, kLogTag, "%s has a lips loop but no lips picture", layout.name);
         }
     }
     return rig;
@@ -220,28 +220,28 @@ void CharacterRig::place(Node* parent, const BuiltRig& rig, const RigPlacement& 
 namespace rigs {
 
 const RigSpec& storyGirl() {
-    static const RigSpec spec = specOf("story girl", kStoryGirl, &kGirlLips);
-    return spec;
+    static const RigSpec layout = specOf("story girl", kStoryGirl, &kGirlLips);
+    return layout;
 }
 
 const RigSpec& storyDaddy() {
-    static const RigSpec spec = specOf("story Daddy", kStoryDaddy, &kDaddyLips);
-    return spec;
+    static const RigSpec layout = specOf("story Daddy", kStoryDaddy, &kDaddyLips);
+    return layout;
 }
 
 const RigSpec& mapGirl() {
-    static const RigSpec spec = specOf("map girl", kMapGirl, &kGirlLips);
-    return spec;
+    static const RigSpec layout = specOf("map girl", kMapGirl, &kGirlLips);
+    return layout;
 }
 
 const RigSpec& mapDaddy() {
-    static const RigSpec spec = specOf("map Daddy", kMapDaddy, &kDaddyLips);
-    return spec;
+    static const RigSpec layout = specOf("map Daddy", kMapDaddy, &kDaddyLips);
+    return layout;
 }
 
 const RigSpec& mapCar() {
-    static const RigSpec spec = specOf("car", kMapCar, nullptr);
-    return spec;
+    static const RigSpec layout = specOf("car", kMapCar, nullptr);
+    return layout;
 }
 
 }  // namespace rigs

@@ -93,8 +93,8 @@ public:
     static constexpr int kHighestItem = 10;
 
     // Builds the layer with every picture of the table, starts the blink
-    // loop on the Blink picture and the lips loop when the spec has one.
-    static BuiltRig build(const RigSpec& spec);
+    // loop on the Blink picture and the lips loop when the layout has one.
+    static BuiltRig build(const RigSpec& layout);
     // Adds a built rig to a parent at its placement.
     static void place(eng::Node* parent, const BuiltRig& rig, const RigPlacement& placement);
 

@@ -69,8 +69,8 @@ const StoryEntrance kDaddyEntrance{{{1468.0f, -100.0f}, 0, 1.0f, 0.0f}, {468.0f,
 
 ActionInterval* elasticIn(ActionInterval* action) { return EaseElasticOut::create(action, kElasticPeriod); }
 
-Node* addCharacter(StoryView* overlay, const RigSpec& spec, const StoryEntrance& entrance) {
-    const BuiltRig rig = CharacterRig::build(spec);
+Node* addCharacter(StoryView* overlay, const RigSpec& layout, const StoryEntrance& entrance) {
+    const BuiltRig rig = CharacterRig::build(layout);
     CharacterRig::place(overlay, rig, entrance.start);
     rig.layer->runAction(Sequence::create(DelayTime::create(StoryView::kEntranceDelay),
                                           elasticIn(MoveTo::create(StoryView::kSlideSeconds, entrance.end)),
