@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/Driver.h"
+#include "stage_test_support.h"
 #include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Scene.h"
@@ -29,40 +30,16 @@ const Vec2 kOnSlot[] = {{65, 320}, {113, 320}, {82, 290}};
 const Vec2 kNext{160, 713};
 const Vec2 kRetry{969, 713};
 
-class RackTest : public testing::Test {
+class RackTest : public StageTest {
 protected:
     void SetUp() override {
-        desk::Driver::Options o;
-        o.headless = true;
-        o.hasSeed = true;
-        o.seed = 4;
-        const fs::path dir = fs::path(testing::TempDir()) / "dish_rack_data";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        o.dataDir = dir.string();
-        driver_ = std::make_unique<desk::Driver>(o);
-        ASSERT_TRUE(driver_->start()) << driver_->error();
+        ASSERT_TRUE(startDriver(4, "dish_rack_data"));
         whichLevel = 2;
         eng::Scene* scene = game::createSceneWithLayer<Dish_Second_View>(&rack_);
         ASSERT_NE(rack_, nullptr);
         eng::Director::getInstance()->replaceScene(scene);
         driver_->step(2.1);  // past the start lock and the registration
         eng::AudioEngine::getInstance()->clearEvents();
-    }
-    void TearDown() override {
-        if (driver_) driver_->shutdown();
-    }
-
-    static Vec2 window(const Vec2& design) { return Vec2(design.x, 768.0f - design.y); }
-    void press(const Vec2& p) { driver_->press(window(p)); }
-    void move(const Vec2& p) { driver_->move(window(p)); }
-    void release(const Vec2& p) { driver_->release(window(p)); }
-    void tap(const Vec2& p) { driver_->tap(window(p)); }
-    void glide(const Vec2& from, const Vec2& to, int frames) {
-        for (int k = 1; k <= frames; ++k) {
-            move(from + (to - from) * (float(k) / float(frames)));
-            driver_->stepFrames(1);
-        }
     }
     // Dish i (0-based) from home into its slot; the next is free 1 s later.
     void place(int i) {
@@ -78,7 +55,6 @@ protected:
         return false;
     }
 
-    std::unique_ptr<desk::Driver> driver_;
     Dish_Second_View* rack_ = nullptr;
 };
 

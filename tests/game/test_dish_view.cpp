@@ -11,6 +11,7 @@
 #include <string>
 
 #include "desktop/Driver.h"
+#include "stage_test_support.h"
 #include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/scene/ParticleSystem.h"
@@ -37,19 +38,10 @@ const Vec2 kTapOff{585, 376};
 const Vec2 kTapOn{585, 336};
 const Vec2 kMenu{55, 713};
 
-class SinkTest : public testing::Test {
+class SinkTest : public StageTest {
 protected:
     void SetUp() override {
-        desk::Driver::Options o;
-        o.headless = true;
-        o.hasSeed = true;
-        o.seed = 3;
-        const fs::path dir = fs::path(testing::TempDir()) / "dish_view_data";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        o.dataDir = dir.string();
-        driver_ = std::make_unique<desk::Driver>(o);
-        ASSERT_TRUE(driver_->start()) << driver_->error();
+        ASSERT_TRUE(startDriver(3, "dish_view_data"));
         whichLevel = 2;
         eng::Scene* scene = game::createSceneWithLayer<Dish_View>(&sink_);
         ASSERT_NE(sink_, nullptr);
@@ -61,22 +53,7 @@ protected:
         driver_->stepFrames(1);
         eng::AudioEngine::getInstance()->clearEvents();
     }
-    void TearDown() override {
-        if (driver_) driver_->shutdown();
-    }
-
-    static Vec2 window(const Vec2& design) { return Vec2(design.x, 768.0f - design.y); }
-    void press(const Vec2& p) { driver_->press(window(p)); }
-    void move(const Vec2& p) { driver_->move(window(p)); }
-    void release(const Vec2& p) { driver_->release(window(p)); }
-    void tap(const Vec2& p) { driver_->tap(window(p)); }
     // A finger move every frame, in a straight line.
-    void glide(const Vec2& from, const Vec2& to, int frames) {
-        for (int k = 1; k <= frames; ++k) {
-            move(from + (to - from) * (float(k) / float(frames)));
-            driver_->stepFrames(1);
-        }
-    }
 
     int effects(eng::AudioEventKind kind, const std::string& file) const {
         int n = 0;
@@ -123,7 +100,6 @@ protected:
         washDish(2);
     }
 
-    std::unique_ptr<desk::Driver> driver_;
     Dish_View* sink_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "desktop/Driver.h"
+#include "stage_test_support.h"
 #include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Scene.h"
@@ -28,28 +29,15 @@ namespace {
 // Over the middle of the board copy and the board zone.
 const Vec2 kOnBoard(760, 437);
 
-class IroningTest : public testing::Test {
+class IroningTest : public StageTest {
 protected:
     void SetUp() override {
-        desk::Driver::Options o;
-        o.headless = true;
-        o.hasSeed = true;
-        o.seed = 9;
-        const fs::path dir = fs::path(testing::TempDir()) / "ironing_data";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        o.dataDir = dir.string();
-        driver_ = std::make_unique<desk::Driver>(o);
-        ASSERT_TRUE(driver_->start()) << driver_->error();
+        ASSERT_TRUE(startDriver(9, "ironing_data"));
         whichLevel = 10;
         eng::Director::getInstance()->replaceScene(game::createSceneWithLayer<View>(&view_));
         ASSERT_NE(view_, nullptr);
         driver_->stepFrames(1);
     }
-    void TearDown() override {
-        if (driver_) driver_->shutdown();
-    }
-
     // Past the start lock and the registration; the story overlay has its
     // own tests, here it is simply taken away.
     void startPlaying() {
@@ -66,19 +54,7 @@ protected:
         startPlaying();
     }
 
-    static Vec2 window(const Vec2& design) { return Vec2(design.x, 768.0f - design.y); }
-    void press(const Vec2& p) { driver_->press(window(p)); }
-    void move(const Vec2& p) { driver_->move(window(p)); }
-    void release(const Vec2& p) { driver_->release(window(p)); }
-    void tap(const Vec2& p) { driver_->tap(window(p)); }
 
-    int effectsStarted(const std::string& prefix) const {
-        int count = 0;
-        for (const eng::AudioEvent& e : eng::AudioEngine::getInstance()->events()) {
-            if (e.kind == eng::AudioEventKind::EffectStart && e.file.rfind(prefix, 0) == 0) ++count;
-        }
-        return count;
-    }
 
     // Cloth k from the pile onto the board.
     void putOnBoard(int k) {
@@ -107,7 +83,6 @@ protected:
         shelve();
     }
 
-    std::unique_ptr<desk::Driver> driver_;
     View* view_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "desktop/Driver.h"
+#include "stage_test_support.h"
 #include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Scene.h"
@@ -26,26 +27,13 @@ namespace {
 
 const Vec2 kPlaces[] = {{679, 409}, {846, 407}, {679, 542}, {846, 542}};
 
-class WardrobeTest : public testing::Test {
+class WardrobeTest : public StageTest {
 protected:
     void SetUp() override {
-        desk::Driver::Options o;
-        o.headless = true;
-        o.hasSeed = true;
-        o.seed = 4;
-        const fs::path dir = fs::path(testing::TempDir()) / "wardrobe_data";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        o.dataDir = dir.string();
-        driver_ = std::make_unique<desk::Driver>(o);
-        ASSERT_TRUE(driver_->start()) << driver_->error();
+        ASSERT_TRUE(startDriver(4, "wardrobe_data"));
         whichLevel = 10;
         freshScene(false);
     }
-    void TearDown() override {
-        if (driver_) driver_->shutdown();
-    }
-
     void freshScene(bool pastStartLock) {
         eng::Director::getInstance()->replaceScene(game::createSceneWithLayer<Wardrobe>(&wardrobe_));
         ASSERT_NE(wardrobe_, nullptr);
@@ -53,22 +41,10 @@ protected:
         if (pastStartLock) driver_->step(2.1);
     }
 
-    static Vec2 window(const Vec2& design) { return Vec2(design.x, 768.0f - design.y); }
-    void press(const Vec2& p) { driver_->press(window(p)); }
-    void move(const Vec2& p) { driver_->move(window(p)); }
-    void release(const Vec2& p) { driver_->release(window(p)); }
-    void tap(const Vec2& p) { driver_->tap(window(p)); }
 
     // Where the finger goes for the held cloth to stand on the point.
     static Vec2 fingerFor(const Vec2& clothAt) { return clothAt - Vec2(0, Wardrobe::liftY()); }
 
-    int effectsStarted(const std::string& prefix) const {
-        int count = 0;
-        for (const eng::AudioEvent& e : eng::AudioEngine::getInstance()->events()) {
-            if (e.kind == eng::AudioEventKind::EffectStart && e.file.rfind(prefix, 0) == 0) ++count;
-        }
-        return count;
-    }
 
     void putAway(int k) {
         press(Wardrobe::home(k));
@@ -76,7 +52,6 @@ protected:
         release(fingerFor(kPlaces[k - 1]));
     }
 
-    std::unique_ptr<desk::Driver> driver_;
     Wardrobe* wardrobe_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "desktop/Driver.h"
+#include "stage_test_support.h"
 #include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Scene.h"
@@ -28,19 +29,10 @@ constexpr double kFrame = 1.0 / 60.0;
 // must be, from the point, for tool k's probe to sit on that point.
 const Vec2 kProbeToFinger[] = {{-70, 150}, {0, -80}, {60, 190}, {90, -160}, {0, -70}};
 
-class LivingRoomTest : public testing::Test {
+class LivingRoomTest : public StageTest {
 protected:
     void SetUp() override {
-        desk::Driver::Options o;
-        o.headless = true;
-        o.hasSeed = true;
-        o.seed = 5;
-        const fs::path dir = fs::path(testing::TempDir()) / "living_room_data";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        o.dataDir = dir.string();
-        driver_ = std::make_unique<desk::Driver>(o);
-        ASSERT_TRUE(driver_->start()) << driver_->error();
+        ASSERT_TRUE(startDriver(5, "living_room_data"));
         whichLevel = 1;
         eng::Scene* scene = game::createSceneWithLayer<Leaving_Room_View>(&room_);
         ASSERT_NE(room_, nullptr);
@@ -51,23 +43,7 @@ protected:
         room_->removeChildByTag(StoryView::kTag);
         driver_->stepFrames(1);
     }
-    void TearDown() override {
-        if (driver_) driver_->shutdown();
-    }
 
-    static Vec2 window(const Vec2& design) { return Vec2(design.x, 768.0f - design.y); }
-    void press(const Vec2& p) { driver_->press(window(p)); }
-    void move(const Vec2& p) { driver_->move(window(p)); }
-    void release(const Vec2& p) { driver_->release(window(p)); }
-    void tap(const Vec2& p) { driver_->tap(window(p)); }
-
-    int effectsStarted(const std::string& prefix) const {
-        int count = 0;
-        for (const eng::AudioEvent& e : eng::AudioEngine::getInstance()->events()) {
-            if (e.kind == eng::AudioEventKind::EffectStart && e.file.rfind(prefix, 0) == 0) ++count;
-        }
-        return count;
-    }
 
     void dropAllTrash() {
         for (int k = 1; k <= Leaving_Room_View::kTrashCount; ++k) room_->trashPiece(k)->setOpacity(0);
@@ -86,7 +62,6 @@ protected:
     void pickTool(int k) { press(room_->panelIcon(k)->getPosition()); }
     void probeAt(int k, const Vec2& p) { move(p + kProbeToFinger[k - 1]); }
 
-    std::unique_ptr<desk::Driver> driver_;
     Leaving_Room_View* room_ = nullptr;
 };
 

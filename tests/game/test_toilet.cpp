@@ -9,6 +9,7 @@
 #include <string>
 
 #include "desktop/Driver.h"
+#include "stage_test_support.h"
 #include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/scene/ParticleSystem.h"
@@ -28,19 +29,10 @@ namespace {
 // (the tool rides 30 above the finger, its probe is offset from the tool).
 const Vec2 kProbeToFinger[] = {{50, -140}, {0, -30}, {70, -100}, {-40, -40}};
 
-class ToiletTest : public testing::Test {
+class ToiletTest : public StageTest {
 protected:
     void SetUp() override {
-        desk::Driver::Options o;
-        o.headless = true;
-        o.hasSeed = true;
-        o.seed = 9;
-        const fs::path dir = fs::path(testing::TempDir()) / "toilet_data";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        o.dataDir = dir.string();
-        driver_ = std::make_unique<desk::Driver>(o);
-        ASSERT_TRUE(driver_->start()) << driver_->error();
+        ASSERT_TRUE(startDriver(9, "toilet_data"));
         whichLevel = 3;
         eng::Scene* scene = game::createSceneWithLayer<Toilet_View>(&toilet_);
         ASSERT_NE(toilet_, nullptr);
@@ -49,28 +41,7 @@ protected:
         toilet_->removeChildByTag(StoryView::kTag);
         driver_->stepFrames(1);
     }
-    void TearDown() override {
-        if (driver_) driver_->shutdown();
-    }
 
-    static Vec2 window(const Vec2& design) { return Vec2(design.x, 768.0f - design.y); }
-    void press(const Vec2& p) { driver_->press(window(p)); }
-    void move(const Vec2& p) { driver_->move(window(p)); }
-    void release(const Vec2& p) { driver_->release(window(p)); }
-
-    int effectsStarted(const std::string& file) const {
-        int count = 0;
-        for (const eng::AudioEvent& e : eng::AudioEngine::getInstance()->events()) {
-            if (e.kind == eng::AudioEventKind::EffectStart && e.file.rfind(file, 0) == 0) ++count;
-        }
-        return count;
-    }
-    bool effectStopped(unsigned id) const {
-        for (const eng::AudioEvent& e : eng::AudioEngine::getInstance()->events()) {
-            if (e.kind == eng::AudioEventKind::EffectStop && e.id == id) return true;
-        }
-        return false;
-    }
 
     // Makes tool k the one to take, as if the steps before it were done.
     void readyTool(int k) {
@@ -81,7 +52,6 @@ protected:
     void pick(int k) { press(toilet_->panelIcon(k)->getPosition()); }
     void probeAt(int k, const Vec2& p) { move(p + kProbeToFinger[k - 1]); }
 
-    std::unique_ptr<desk::Driver> driver_;
     Toilet_View* toilet_ = nullptr;
 };
 
