@@ -30,6 +30,9 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/AppEntry.h"
 #include "game/app/Globals.h"
+#include "game/scenes/shell/LevelScreen.h"
+#include "game/scenes/shell/LoadingScreen.h"
+#include "game/scenes/shell/SceneTable.h"
 
 #ifndef WR_ASSET_DIR
 #define WR_ASSET_DIR "assets"
@@ -47,6 +50,18 @@ constexpr double kMaxWindowFrame = 0.1;
 constexpr int kTouchId = 0;
 // The back-key mode in which the game's own back key ends the director.
 constexpr int kBackKeyEndsGame = -1;
+// What the level map leaves in keyBackPopupAction when it opens a level.
+constexpr int kBackKeyInLevel = 10;
+
+bool isLevelNumber(int sceneId) { return sceneId >= 1 && sceneId <= LevelScreen::kLastLevel; }
+
+bool isRouterScene(const eng::Scene* scene) {
+    if (!scene) return false;
+    for (eng::Node* child : scene->getChildren()) {
+        if (dynamic_cast<const RouterLayer*>(child)) return true;
+    }
+    return false;
+}
 
 std::string assetDir() {
     const char* env = std::getenv("WR_ASSET_DIR");
@@ -81,17 +96,26 @@ bool askQuitInWindow(SDL_Window* window) {
 class Driver::MonkeyTarget : public ScriptTarget {
 public:
     explicit MonkeyTarget(Driver& d) : d_(d) {}
-    void press(const eng::Vec2& p) override { d_.press(p); }
+    // Every event begins with a press, a back key or a trip to the
+    // background, so those are what get counted.
+    void press(const eng::Vec2& p) override {
+        d_.noteMonkeyEvent();
+        d_.press(p);
+    }
     void move(const eng::Vec2& p) override { d_.move(p); }
     void release(const eng::Vec2& p) override { d_.release(p); }
     void back() override {
+        d_.noteMonkeyEvent();
         if (keyBackPopupAction == kBackKeyEndsGame) {
             eng::logMessage(eng::LogLevel::Debug, kTag, "monkey: back key skipped (it would end the game)");
             return;
         }
         d_.back();
     }
-    void background() override { d_.background(); }
+    void background() override {
+        d_.noteMonkeyEvent();
+        d_.background();
+    }
     void foreground() override { d_.foreground(); }
     void queueScreenshot(const std::string& name) override { d_.queueScreenshot(name); }
 
@@ -145,6 +169,9 @@ bool Driver::start() {
             makeMonkeyScript(options_.monkeyEvents, seed, options_.windowWidth, options_.windowHeight));
         monkeyTarget_ = std::make_unique<MonkeyTarget>(*this);
     }
+    monkeyCounts_ = MonkeyRecord();
+    makeMonkeyStage_ = nullptr;
+    monkeyAwaySince_ = -1.0;
     screenshotTimes_ = options_.screenshotTimes;
     std::sort(screenshotTimes_.begin(), screenshotTimes_.end());
 
@@ -170,6 +197,12 @@ bool Driver::start() {
     eng::clearMessageBoxRecords();
     eng::setMessageBoxClock([this]() { return gameTime_; });
     game::setStartScene(options_.startScene >= 0 ? options_.startScene : 0);
+    // A level started directly is played as one opened from the level map:
+    // its number is the current level and the back key leaves it for the map.
+    if (isLevelNumber(options_.startScene)) {
+        whichLevel = options_.startScene;
+        keyBackPopupAction = kBackKeyInLevel;
+    }
 
     // The library is loaded: the game's entry function makes the
     // application object, which is asked for its GL context before the
@@ -360,6 +393,7 @@ void Driver::frame(double dt) {
         fixedRun_ = 0;
     }
     noteRunningScene();
+    keepMonkeyOnStage();
     takeDueScreenshots();
     const auto t2 = Clock::now();
     platform_->device()->present();
@@ -469,6 +503,54 @@ void Driver::noteRunningScene() {
     scenes_.push_back({layerClassOf(scene), gameTime_});
 }
 
+void Driver::pinMonkey(const std::string& stageClass, std::function<void()> make) {
+    monkeyCounts_.stage = stageClass;
+    makeMonkeyStage_ = std::move(make);
+    monkeyAwaySince_ = -1.0;
+    if (runningSceneClass() == stageClass) monkeyCounts_.entries = std::max(monkeyCounts_.entries, 1);
+}
+
+void Driver::noteMonkeyEvent() {
+    ++monkeyCounts_.events;
+    if (!monkeyCounts_.stage.empty() && runningSceneClass() == monkeyCounts_.stage) ++monkeyCounts_.onStage;
+}
+
+void Driver::keepMonkeyOnStage() {
+    if (!hasMonkey_ || monkey_.finished()) return;
+    const std::string now = runningSceneClass();
+    if (monkeyCounts_.stage.empty()) {
+        // --monkey-stay takes the first scene the start router opens.
+        if (!options_.monkeyStay || now.empty() || isRouterScene(runningScene())) return;
+        const int sceneId = game::startScene();
+        const int level = isLevelNumber(sceneId) ? sceneId : -1;
+        pinMonkey(now, [sceneId, level]() {
+            if (level > 0) {
+                whichLevel = level;
+                keyBackPopupAction = kBackKeyInLevel;
+            }
+            // Straight to the scene: the router has had its turn at start.
+            const SceneRoute* route = findSceneRoute(sceneId);
+            eng::Scene* scene = route && route->make ? route->make() : nullptr;
+            if (scene) eng::Director::getInstance()->replaceScene(scene);
+        });
+        return;
+    }
+    if (now == monkeyCounts_.stage) {
+        monkeyAwaySince_ = -1.0;
+        return;
+    }
+    if (monkeyAwaySince_ < 0.0) {
+        monkeyAwaySince_ = gameTime_;
+        return;
+    }
+    if (gameTime_ - monkeyAwaySince_ + ScriptPlayer::kTimeEpsilon < kMonkeyAwaySeconds || !makeMonkeyStage_) return;
+    eng::logMessage(eng::LogLevel::Debug, kTag, "monkey: back to %s after %.1f s on %s",
+                    monkeyCounts_.stage.c_str(), gameTime_ - monkeyAwaySince_, now.c_str());
+    makeMonkeyStage_();
+    ++monkeyCounts_.entries;
+    monkeyAwaySince_ = -1.0;
+}
+
 void Driver::forEachNode(const std::function<void(eng::Node*)>& visit) const {
     visitTree(runningScene(), visit);
 }
@@ -536,6 +618,7 @@ RunReport Driver::buildReport() const {
     if (host_) r.hostAnswers = host_->answers();
     r.screenshots = screenshotsTaken_;
     r.frames = frameStats_.summary();
+    r.monkey = monkeyCounts_;
     r.exitStatus = exitStatus_;
     return r;
 }

@@ -120,6 +120,14 @@ public:
     // < 0 while a script or monkey is still playing.
     double plannedSeconds() const;
 
+    // Keeps a monkey run on one stage: once the running scene has been of
+    // another class for kMonkeyAwaySeconds, `make` puts the stage back, until
+    // the last event has played. --monkey-stay pins the first scene after the
+    // start router this way, made again from its row of the route table.
+    void pinMonkey(const std::string& stageClass, std::function<void()> make);
+    static constexpr double kMonkeyAwaySeconds = 2.0;
+    const MonkeyRecord& monkeyCounts() const { return monkeyCounts_; }
+
     RunReport buildReport() const;
     std::string report() const;
 
@@ -133,6 +141,8 @@ private:
     void runScripts();
     void takeDueScreenshots();
     void noteRunningScene();
+    void noteMonkeyEvent();
+    void keepMonkeyOnStage();
     std::string screenshotDir() const;
     bool quitRequested() const;
 
@@ -158,6 +168,9 @@ private:
     // A monkey back key on its way to the target (filtered).
     class MonkeyTarget;
     std::unique_ptr<MonkeyTarget> monkeyTarget_;
+    MonkeyRecord monkeyCounts_;
+    std::function<void()> makeMonkeyStage_;
+    double monkeyAwaySince_ = -1.0;
 
     double gameTime_ = 0.0;
     unsigned long long frames_ = 0;

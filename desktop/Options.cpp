@@ -33,6 +33,8 @@ bool parseLong(const std::string& text, long& out) {
     return errno == 0 && end == text.c_str() + text.size();
 }
 
+}  // namespace
+
 bool parseWindowSize(const std::string& text, int& w, int& h) {
     const size_t x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
@@ -43,6 +45,8 @@ bool parseWindowSize(const std::string& text, int& w, int& h) {
     h = int(lh);
     return true;
 }
+
+namespace {
 
 // One option: its name, whether it takes a value, and what it does with it.
 // The handler returns the error text, or "".
@@ -162,6 +166,11 @@ const std::vector<OptionSpec>& optionSpecs() {
              o.monkeyEvents = int(n);
              return std::string();
          }},
+        {"--monkey-stay", false,
+         [](DriverOptions& o, const std::string&) {
+             o.monkeyStay = true;
+             return std::string();
+         }},
         {"--missing-host-method", true,
          [](DriverOptions& o, const std::string& v) {
              if (v.empty()) return badValue("--missing-host-method", v, "a host method name");
@@ -246,6 +255,8 @@ std::string usageText(const std::string& programName) {
            "  --report FILE              write a JSON report of the run at exit\n"
            "  --monkey N                 play N seeded random events (back keys that would quit are "
            "skipped)\n"
+           "  --monkey-stay              keep the monkey on the first scene after the start router: made\n"
+           "                             again once it has been elsewhere for 2 s\n"
            "  --missing-host-method NAME act as a host without that method (repeatable)\n"
            "  --exit-popup quit|stay     headless answer to the exit pop-up (default stay)\n"
            "  --help                     this text\n"

@@ -31,6 +31,8 @@ struct DriverOptions {
     int startScene = -1;
     std::string reportPath;
     int monkeyEvents = 0;
+    // Keep the monkey on the first scene after the start router.
+    bool monkeyStay = false;
     std::vector<std::string> missingHostMethods;
     ExitPopupAnswer exitPopup = ExitPopupAnswer::Stay;
     bool help = false;
@@ -46,6 +48,8 @@ struct OptionsParseResult {
 };
 
 OptionsParseResult parseCommandLine(const std::vector<std::string>& args);
+// "WxH" with both sides 1..8192; false leaves w and h as they were.
+bool parseWindowSize(const std::string& text, int& w, int& h);
 OptionsParseResult parseCommandLine(int argc, char** argv);
 
 // The --help text.

@@ -149,6 +149,13 @@ std::string reportToJson(const RunReport& r) {
     frames.set("medianMs", r.frames.medianMs);
     frames.set("worstMs", r.frames.worstMs);
     root.set("frames", frames);
+
+    JsonValue monkey = JsonValue::object();
+    monkey.set("events", double(r.monkey.events));
+    monkey.set("stage", r.monkey.stage);
+    monkey.set("onStage", double(r.monkey.onStage));
+    monkey.set("entries", r.monkey.entries);
+    root.set("monkey", monkey);
     root.set("exitStatus", r.exitStatus);
 
     return root.dump() + "\n";

@@ -34,6 +34,15 @@ struct HostAnswerRecord {
     double time = 0.0;
 };
 
+// A monkey run: how many events it played, and when it was kept on one
+// stage, how many of them landed there and how often the stage was made.
+struct MonkeyRecord {
+    long events = 0;
+    std::string stage;  // "" when the monkey roamed freely
+    long onStage = 0;
+    int entries = 0;
+};
+
 struct FrameStatistics {
     int count = 0;
     double medianMs = 0.0;
@@ -58,6 +67,7 @@ struct RunReport {
     std::vector<HostAnswerRecord> hostAnswers;
     std::vector<std::string> screenshots;  // pictures the run saved (not the game's files)
     FrameStatistics frames;
+    MonkeyRecord monkey;
     int exitStatus = 0;
 };
 

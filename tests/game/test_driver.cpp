@@ -11,6 +11,7 @@
 #include "desktop/Driver.h"
 #include "desktop/Json.h"
 #include "desktop/Monkey.h"
+#include "desktop/Options.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostCalls.h"
@@ -522,6 +523,62 @@ TEST(Monkey, RunSurvivesAndKeepsGoing) {
     EXPECT_GT(d.plannedSeconds(), 1.0);
     EXPECT_NEAR(d.gameTime(), d.plannedSeconds(), 1.0 / 60.0);
     EXPECT_EQ(d.shutdown(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Monkey, StayKeepsTheRunOnTheFirstSceneAfterTheRouter) {
+    const desk::OptionsParseResult parsed =
+        desk::parseCommandLine({"--headless", "--window", "512x384", "--start", "1", "--monkey", "200", "--monkey-stay",
+                                                                 "--seed", "7"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    Driver::Options o = parsed.options;
+    o.dataDir = freshDir("monkey_stay");
+    Driver d(o);
+    ASSERT_TRUE(d.start()) << d.error();
+    // Opened as from the level map: level 1 is current and the back key
+    // leaves for the map instead of ending the game.
+    EXPECT_EQ(whichLevel, 1);
+    EXPECT_EQ(keyBackPopupAction, 10);
+    d.run();
+
+    const desk::MonkeyRecord& counts = d.monkeyCounts();
+    EXPECT_EQ(counts.stage, "Leaving_Room_View");
+    EXPECT_EQ(counts.events, 200);
+    EXPECT_GT(counts.onStage, 100) << "most events land on the stage";
+    EXPECT_LT(counts.onStage, 200) << "the seed's back keys and Menu taps leave it";
+    EXPECT_GT(counts.entries, 1);
+
+    // Every time away ends within the limit (and the frame that makes the
+    // stage again), but for the last, which may outlast the events.
+    const auto& scenes = d.sceneHistory();
+    double leftAt = -1.0;
+    int returns = 0;
+    for (size_t i = 1; i < scenes.size(); ++i) {
+        const bool onStage = scenes[i].className == "Leaving_Room_View";
+        if (!onStage && leftAt < 0.0) leftAt = scenes[i].time;
+        if (onStage && leftAt >= 0.0) {
+            EXPECT_LE(scenes[i].time - leftAt, Driver::kMonkeyAwaySeconds + 2.5 / 60.0) << "at " << scenes[i].time;
+            leftAt = -1.0;
+            ++returns;
+        }
+    }
+    EXPECT_GE(returns + 1, counts.entries);
+
+    std::string error;
+    const JsonValue report = JsonValue::parse(d.report(), error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(report.get("monkey").get("stage").asString(), "Leaving_Room_View");
+    EXPECT_EQ(report.get("monkey").get("events").asNumber(), 200);
+    EXPECT_EQ(d.shutdown(), 0);
+}
+
+TEST(Monkey, StayIsAFlagWithoutAValue) {
+    EXPECT_TRUE(desk::parseCommandLine({"--monkey-stay"}).options.monkeyStay);
+    EXPECT_FALSE(desk::parseCommandLine({"--monkey", "5"}).options.monkeyStay);
+    EXPECT_FALSE(desk::parseCommandLine({"--monkey-stay=yes"}).ok());
 }
 
 }  // namespace

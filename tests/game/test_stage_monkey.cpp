@@ -1,0 +1,192 @@
+// Seeded random play kept on one stage, for the stages the host program's
+// --monkey-stay cannot start on: the dish rack and the wardrobe have no scene
+// number of their own (the sink and the ironing board make them), and the
+// ironing board is checked here frame by frame. The driver's own monkey plays
+// the events and puts a fresh stage back whenever Menu, Next, ReTry or the
+// back key has left it; after every frame on the stage its marks must still
+// describe a state the stage can be in.
+//
+// Robustness runs set, in the sanitizer build:
+//   WR_MONKEY_EVENTS  events per test (default a short run)
+//   WR_MONKEY_SEED    seed of the events and of the game's random numbers
+//   WR_MONKEY_WINDOW  window size as WxH (default 1024x768)
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "desktop/Driver.h"
+#include "desktop/Options.h"
+#include "engine/run/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/Globals.h"
+#include "game/app/SceneFactory.h"
+#include "game/scenes/chores/Dish_Second_View.h"
+#include "game/scenes/chores/Ironing_Fun_Third_View.h"
+#include "game/scenes/chores/Ironing_Fun_View.h"
+#include "game/scenes/shell/LevelFrame.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDefaultEvents = 150;
+
+long envNumber(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    return (end && *end == '\0' && n > 0) ? n : fallback;
+}
+
+class StageMonkeyTest : public testing::Test {
+protected:
+    void TearDown() override {
+        if (driver_) driver_->shutdown();
+    }
+
+    // Plays the monkey with `make` pinned as the stage (as the level map
+    // leaves the globals when it opens `level`), calling `check` after every
+    // frame the stage runs.
+    void play(const std::string& stageClass, int level, const std::function<void()>& make,
+              const std::function<void()>& check) {
+        desk::DriverOptions o;
+        o.headless = true;
+        o.hasSeed = true;
+        o.seed = uint32_t(envNumber("WR_MONKEY_SEED", 1));
+        o.monkeyEvents = int(envNumber("WR_MONKEY_EVENTS", kDefaultEvents));
+        if (const char* window = std::getenv("WR_MONKEY_WINDOW")) {
+            ASSERT_TRUE(desk::parseWindowSize(window, o.windowWidth, o.windowHeight)) << window;
+        }
+        const fs::path dir = fs::path(testing::TempDir()) /
+                             ("stage_monkey_" + stageClass + "_" + std::to_string(o.seed));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        o.dataDir = dir.string();
+        driver_ = std::make_unique<desk::Driver>(o);
+        ASSERT_TRUE(driver_->start()) << driver_->error();
+
+        auto enter = [level, make] {
+            whichLevel = level;
+            keyBackPopupAction = 10;
+            make();
+        };
+        enter();
+        driver_->stepFrames(1);
+        driver_->pinMonkey(stageClass, enter);
+        ASSERT_EQ(driver_->runningSceneClass(), stageClass);
+
+        unsigned long long frames = 0;
+        while (driver_->plannedSeconds() < 0 && !driver_->isEnded()) {
+            driver_->stepFrames(1);
+            ++frames;
+            if (driver_->runningSceneClass() != stageClass) continue;
+            check();
+            if (HasFailure()) FAIL() << "after " << frames << " frames";
+        }
+        EXPECT_FALSE(driver_->isEnded()) << "the back key of a level never quits";
+        const desk::MonkeyRecord& counts = driver_->monkeyCounts();
+        EXPECT_EQ(counts.events, o.monkeyEvents);
+        EXPECT_GT(counts.onStage, 0);
+        EXPECT_GT(counts.entries, 1) << "random taps reach Menu or the back key now and then";
+        std::printf("%s monkey: seed %u, %ld events, %ld on the stage, %d entries, %.0f game s, %llu frames\n",
+                    stageClass.c_str(), o.seed, counts.events, counts.onStage, counts.entries,
+                    driver_->gameTime(), frames);
+        EXPECT_EQ(driver_->shutdown(), 0);
+    }
+
+    std::unique_ptr<desk::Driver> driver_;
+};
+
+TEST_F(StageMonkeyTest, TheRackFillsItsSlotsInOrder) {
+    auto check = [&] {
+        const auto racks = driver_->findByType<Dish_Second_View>();
+        ASSERT_EQ(racks.size(), 1u);
+        const Dish_Second_View* rack = racks.front();
+        ASSERT_GE(rack->heldDish(), 0);
+        ASSERT_LE(rack->heldDish(), Dish_Second_View::kDishCount);
+        int placed = 0;
+        for (int i = 0; i < Dish_Second_View::kDishCount; ++i) {
+            if (rack->dish(i)->getScale() != 0.0f) continue;
+            // A dish goes in only after the one before it.
+            ASSERT_EQ(placed, i) << "dish " << i + 1;
+            ++placed;
+            ASSERT_EQ(rack->slot(i)->getOpacity(), 255) << "dish " << i + 1;
+        }
+        if (rack->getNextButton()->getScale() > 0.0f) {
+            ASSERT_EQ(placed, Dish_Second_View::kDishCount) << "Next before the last dish";
+        }
+    };
+    play("Dish_Second_View", 2,
+         [] { eng::Director::getInstance()->replaceScene(Dish_Second_View::createScene()); }, check);
+}
+
+TEST_F(StageMonkeyTest, TheIroningStageKeepsItsMarksConsistent) {
+    Ironing_Fun_View* view = nullptr;
+    auto make = [&] {
+        eng::Director::getInstance()->replaceScene(game::createSceneWithLayer<Ironing_Fun_View>(&view));
+    };
+    auto check = [&] {
+        ASSERT_NE(view, nullptr);
+        const int shelf = view->shelfCounter();
+        ASSERT_GE(shelf, 1);
+        ASSERT_LE(shelf, Ironing_Fun_View::kClothCount + 1);
+        const int iron = view->iron()->getOpacity();
+        ASSERT_TRUE(iron == 254 || iron == 255 || iron == 150) << iron;
+        int onBoard = 0;
+        for (int k = 1; k <= Ironing_Fun_View::kClothCount; ++k) {
+            const eng::Sprite* cloth = view->pileCloth(k);
+            const eng::Sprite* copy = view->boardCopy(k);
+            if (k < shelf) {
+                ASSERT_EQ(copy->getTag(), Ironing_Fun_View::kShelvedTag) << k;
+                ASSERT_EQ(copy->getPosition(), Ironing_Fun_View::shelfPlace(k)) << k;
+            } else if (k > shelf) {
+                ASSERT_EQ(cloth->getOpacity(), 150) << k;
+                ASSERT_FLOAT_EQ(copy->getScale(), 0.0f) << k;
+            } else if (copy->getScale() > 0.0f) {
+                ++onBoard;
+                ASSERT_EQ(cloth->getTag(), Ironing_Fun_View::kOnBoardTag) << k;
+            }
+        }
+        ASSERT_LE(onBoard, 1);
+        if (view->isFoldMode()) {
+            ASSERT_EQ(iron, 150);
+        }
+    };
+    play("Ironing_Fun_View", 10, make, check);
+}
+
+TEST_F(StageMonkeyTest, TheWardrobeStageFinishesAtMostOnce) {
+    Ironing_Fun_Third_View* wardrobe = nullptr;
+    auto make = [&] {
+        eng::Director::getInstance()->replaceScene(
+            game::createSceneWithLayer<Ironing_Fun_Third_View>(&wardrobe));
+    };
+    auto check = [&] {
+        ASSERT_NE(wardrobe, nullptr);
+        ASSERT_LE(wardrobe->finishCount(), 1);
+        const int held = wardrobe->heldCloth();
+        ASSERT_GE(held, 0);
+        ASSERT_LE(held, Ironing_Fun_Third_View::kClothCount);
+        int placed = 0;
+        for (int k = 1; k <= Ironing_Fun_Third_View::kClothCount; ++k) {
+            if (!wardrobe->isPlaced(k)) continue;
+            ++placed;
+            ASSERT_EQ(wardrobe->wardrobePlace(k)->getOpacity(), 255) << k;
+            ASSERT_EQ(wardrobe->foldedCloth(k)->getPosition(), LevelFrame::kParked) << k;
+        }
+        // The clothes go in order: the placed ones are 1..placed.
+        for (int k = 1; k <= placed; ++k) ASSERT_TRUE(wardrobe->isPlaced(k)) << k;
+        ASSERT_EQ(wardrobe->isDone(), placed == Ironing_Fun_Third_View::kClothCount);
+        ASSERT_EQ(wardrobe->getNextButton()->getScale() > 0.0f, wardrobe->isDone());
+    };
+    play("Ironing_Fun_Third_View", 10, make, check);
+}
+
+}  // namespace
