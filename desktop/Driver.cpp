@@ -172,6 +172,7 @@ bool Driver::start() {
     monkeyCounts_ = MonkeyRecord();
     makeMonkeyStage_ = nullptr;
     monkeyAwaySince_ = -1.0;
+    monkeyStageSeen_ = false;
     screenshotTimes_ = options_.screenshotTimes;
     std::sort(screenshotTimes_.begin(), screenshotTimes_.end());
 
@@ -279,6 +280,7 @@ bool Driver::start() {
         eng::logMessage(eng::LogLevel::Error, kTag, "the game's launch reported failure");
     }
     noteRunningScene();
+    if (hasMonkey_ && options_.monkeyStay) pinStartScene();
     return true;
 }
 
@@ -507,7 +509,32 @@ void Driver::pinMonkey(const std::string& stageClass, std::function<void()> make
     monkeyCounts_.stage = stageClass;
     makeMonkeyStage_ = std::move(make);
     monkeyAwaySince_ = -1.0;
-    if (runningSceneClass() == stageClass) monkeyCounts_.entries = std::max(monkeyCounts_.entries, 1);
+    monkeyStageSeen_ = runningSceneClass() == stageClass;
+    if (monkeyStageSeen_) monkeyCounts_.entries = std::max(monkeyCounts_.entries, 1);
+}
+
+void Driver::pinStartScene() {
+    // The stage is the scene the start number opens, known from the route
+    // table before it appears: a back key during the start router may well
+    // open the level map first.
+    const int sceneId = game::startScene();
+    const SceneRoute* route = findSceneRoute(sceneId);
+    if (!route || !route->make || !route->className) {
+        eng::logMessage(eng::LogLevel::Warn, kTag, "--monkey-stay: scene number %d opens no scene; the monkey roams",
+                        sceneId);
+        return;
+    }
+    const int level = isLevelNumber(sceneId) ? sceneId : -1;
+    pinMonkey(route->className, [sceneId, level]() {
+        if (level > 0) {
+            whichLevel = level;
+            keyBackPopupAction = kBackKeyInLevel;
+        }
+        // Straight to the scene: the router has had its turn at start.
+        const SceneRoute* row = findSceneRoute(sceneId);
+        eng::Scene* scene = row && row->make ? row->make() : nullptr;
+        if (scene) eng::Director::getInstance()->replaceScene(scene);
+    });
 }
 
 void Driver::noteMonkeyEvent() {
@@ -516,29 +543,18 @@ void Driver::noteMonkeyEvent() {
 }
 
 void Driver::keepMonkeyOnStage() {
-    if (!hasMonkey_ || monkey_.finished()) return;
+    if (!hasMonkey_ || monkey_.finished() || monkeyCounts_.stage.empty()) return;
     const std::string now = runningSceneClass();
-    if (monkeyCounts_.stage.empty()) {
-        // --monkey-stay takes the first scene the start router opens.
-        if (!options_.monkeyStay || now.empty() || isRouterScene(runningScene())) return;
-        const int sceneId = game::startScene();
-        const int level = isLevelNumber(sceneId) ? sceneId : -1;
-        pinMonkey(now, [sceneId, level]() {
-            if (level > 0) {
-                whichLevel = level;
-                keyBackPopupAction = kBackKeyInLevel;
-            }
-            // Straight to the scene: the router has had its turn at start.
-            const SceneRoute* route = findSceneRoute(sceneId);
-            eng::Scene* scene = route && route->make ? route->make() : nullptr;
-            if (scene) eng::Director::getInstance()->replaceScene(scene);
-        });
-        return;
-    }
     if (now == monkeyCounts_.stage) {
+        if (!monkeyStageSeen_) {
+            monkeyStageSeen_ = true;
+            monkeyCounts_.entries = std::max(monkeyCounts_.entries, 1);
+        }
         monkeyAwaySince_ = -1.0;
         return;
     }
+    // The start router on its way to the stage is not time away.
+    if (!monkeyStageSeen_ && isRouterScene(runningScene())) return;
     if (monkeyAwaySince_ < 0.0) {
         monkeyAwaySince_ = gameTime_;
         return;
@@ -548,6 +564,7 @@ void Driver::keepMonkeyOnStage() {
                     monkeyCounts_.stage.c_str(), gameTime_ - monkeyAwaySince_, now.c_str());
     makeMonkeyStage_();
     ++monkeyCounts_.entries;
+    monkeyStageSeen_ = true;
     monkeyAwaySince_ = -1.0;
 }
 

@@ -122,8 +122,8 @@ public:
 
     // Keeps a monkey run on one stage: once the running scene has been of
     // another class for kMonkeyAwaySeconds, `make` puts the stage back, until
-    // the last event has played. --monkey-stay pins the first scene after the
-    // start router this way, made again from its row of the route table.
+    // the last event has played. --monkey-stay pins the scene the start
+    // number opens this way, made again from its row of the route table.
     void pinMonkey(const std::string& stageClass, std::function<void()> make);
     static constexpr double kMonkeyAwaySeconds = 2.0;
     const MonkeyRecord& monkeyCounts() const { return monkeyCounts_; }
@@ -143,6 +143,7 @@ private:
     void noteRunningScene();
     void noteMonkeyEvent();
     void keepMonkeyOnStage();
+    void pinStartScene();
     std::string screenshotDir() const;
     bool quitRequested() const;
 
@@ -171,6 +172,7 @@ private:
     MonkeyRecord monkeyCounts_;
     std::function<void()> makeMonkeyStage_;
     double monkeyAwaySince_ = -1.0;
+    bool monkeyStageSeen_ = false;
 
     double gameTime_ = 0.0;
     unsigned long long frames_ = 0;

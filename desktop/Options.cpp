@@ -255,7 +255,7 @@ std::string usageText(const std::string& programName) {
            "  --report FILE              write a JSON report of the run at exit\n"
            "  --monkey N                 play N seeded random events (back keys that would quit are "
            "skipped)\n"
-           "  --monkey-stay              keep the monkey on the first scene after the start router: made\n"
+           "  --monkey-stay              keep the monkey on the scene the start number opens: made\n"
            "                             again once it has been elsewhere for 2 s\n"
            "  --missing-host-method NAME act as a host without that method (repeatable)\n"
            "  --exit-popup quit|stay     headless answer to the exit pop-up (default stay)\n"

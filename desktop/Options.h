@@ -31,7 +31,7 @@ struct DriverOptions {
     int startScene = -1;
     std::string reportPath;
     int monkeyEvents = 0;
-    // Keep the monkey on the first scene after the start router.
+    // Keep the monkey on the scene the start number opens.
     bool monkeyStay = false;
     std::vector<std::string> missingHostMethods;
     ExitPopupAnswer exitPopup = ExitPopupAnswer::Stay;

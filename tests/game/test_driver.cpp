@@ -3,6 +3,7 @@
 // exit path, screenshots, the report, scripts and the monkey.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -529,7 +530,7 @@ TEST(Monkey, RunSurvivesAndKeepsGoing) {
 
 namespace {
 
-TEST(Monkey, StayKeepsTheRunOnTheFirstSceneAfterTheRouter) {
+TEST(Monkey, StayKeepsTheRunOnTheStartScene) {
     const desk::OptionsParseResult parsed =
         desk::parseCommandLine({"--headless", "--window", "512x384", "--start", "1", "--monkey", "200", "--monkey-stay",
                                                                  "--seed", "7"});
@@ -572,6 +573,33 @@ TEST(Monkey, StayKeepsTheRunOnTheFirstSceneAfterTheRouter) {
     ASSERT_TRUE(error.empty()) << error;
     EXPECT_EQ(report.get("monkey").get("stage").asString(), "Leaving_Room_View");
     EXPECT_EQ(report.get("monkey").get("events").asNumber(), 200);
+    EXPECT_EQ(d.shutdown(), 0);
+}
+
+TEST(Monkey, StayHoldsToTheStartSceneWhenTheRouterIsLeftEarly) {
+    Driver::Options o = headless("monkey_stay_early");
+    o.windowWidth = 512;
+    o.windowHeight = 384;
+    o.startScene = 1;
+    o.monkeyEvents = 30;
+    o.monkeyStay = true;
+    Driver d(o);
+    ASSERT_TRUE(d.start()) << d.error();
+    EXPECT_EQ(d.monkeyCounts().stage, "Leaving_Room_View") << "known before the router opens it";
+    // A back key while the start router runs opens the level map instead.
+    d.step(0.5);
+    d.back();
+    d.run();
+
+    const auto& scenes = d.sceneHistory();
+    const auto map = std::find_if(scenes.begin(), scenes.end(),
+                                  [](const desk::SceneRecord& s) { return s.className == "LevelScreen"; });
+    ASSERT_NE(map, scenes.end());
+    const auto stage = std::find_if(map, scenes.end(),
+                                    [](const desk::SceneRecord& s) { return s.className == "Leaving_Room_View"; });
+    ASSERT_NE(stage, scenes.end()) << "the stage is made once the map has stood for a while";
+    EXPECT_GT(d.monkeyCounts().onStage, 0);
+    EXPECT_GE(d.monkeyCounts().entries, 1);
     EXPECT_EQ(d.shutdown(), 0);
 }
 
