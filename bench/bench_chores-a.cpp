@@ -5,37 +5,21 @@
 // frame, where its pictures are loaded and first drawn, is reported apart.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "desktop/Driver.h"
 #include "desktop/FrameStats.h"
 
 namespace {
 
-std::string routeScript(const char* name) {
-    std::string here = __FILE__;
-    const size_t slash = here.rfind('/');
-    here = slash == std::string::npos ? std::string(".") : here.substr(0, slash);
-    return here + "/../tests/routes/" + name;
-}
-
 void runChoreRoute(benchmark::State& state, const char* script, const char* sceneClass) {
     desk::FrameStats inScene;
     double firstMs = 0.0;
     for (auto _ : state) {
-        desk::Driver::Options o;
-        o.headless = true;
-        o.windowWidth = 1024;
-        o.windowHeight = 768;
-        o.scriptPath = routeScript(script);
+        desk::DriverOptions o = desk::frameRunOptions(benchsupport::routePath(script), 1024, 768);
         o.startScene = 20;  // the routes begin at the level map
-        o.hasSeed = true;
         o.seed = 11;
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bench_chores_a";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        o.dataDir = dir.string();
         desk::Driver driver(o);
         if (!driver.start()) {
             state.SkipWithError(driver.error().c_str());
@@ -63,9 +47,7 @@ void runChoreRoute(benchmark::State& state, const char* script, const char* scen
         state.SkipWithError("the scene never ran");
         return;
     }
-    state.counters["frames"] = s.count;
-    state.counters["medianMs"] = s.medianMs;
-    state.counters["worstMs"] = s.worstMs;
+    benchsupport::setFrameCounters(state, s);
     state.counters["firstFrameMs"] = firstMs;
     // Frames over one 60 Hz frame: on a busy host the worst frame is often
     // the process waiting for a core, which this count makes visible.

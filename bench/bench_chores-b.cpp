@@ -9,26 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "desktop/Driver.h"
 #include "desktop/FrameHarness.h"
 
 namespace {
 
-std::string routeScript() {
-    std::string here = __FILE__;
-    const size_t slash = here.rfind('/');
-    here = slash == std::string::npos ? std::string(".") : here.substr(0, slash);
-    return here + "/../tests/routes/level2_dishes.txt";
-}
-
-struct SceneFrames {
-    double medianMs = 0.0;
-    double worstMs = 0.0;
-    size_t count = 0;
-};
-
-SceneFrames framesOf(const std::string& scene, const std::vector<desk::SceneRecord>& history,
-                     const std::vector<double>& samples) {
+// The frames while `scene` was the running scene.
+std::vector<double> framesOf(const std::string& scene, const std::vector<desk::SceneRecord>& history,
+                             const std::vector<double>& samples) {
     std::vector<double> mine;
     for (size_t i = 0; i < history.size(); ++i) {
         if (history[i].className != scene) continue;
@@ -39,21 +28,14 @@ SceneFrames framesOf(const std::string& scene, const std::vector<desk::SceneReco
             if (t >= from && t < to) mine.push_back(samples[k]);
         }
     }
-    SceneFrames f;
-    f.count = mine.size();
-    if (mine.empty()) return f;
-    std::sort(mine.begin(), mine.end());
-    const size_t n = mine.size();
-    f.medianMs = n % 2 ? mine[n / 2] : (mine[n / 2 - 1] + mine[n / 2]) / 2.0;
-    f.worstMs = mine.back();
-    return f;
+    return mine;
 }
 
 void BM_DishesRoute(benchmark::State& state) {
-    SceneFrames sink;
-    SceneFrames rack;
+    desk::FrameStatistics sink;
+    desk::FrameStatistics rack;
     for (auto _ : state) {
-        desk::DriverOptions options = desk::frameRunOptions(routeScript(), 1024, 768);
+        desk::DriverOptions options = desk::frameRunOptions(benchsupport::routePath("level2_dishes.txt"), 1024, 768);
         options.startScene = 20;
         options.seed = 12;
         // The route's screenshots go beside the run's data, not into the working directory.
@@ -64,20 +46,17 @@ void BM_DishesRoute(benchmark::State& state) {
             return;
         }
         driver.run();
-        sink = framesOf("Dish_View", driver.sceneHistory(), driver.frameStats().samples());
-        rack = framesOf("Dish_Second_View", driver.sceneHistory(), driver.frameStats().samples());
+        sink = benchsupport::summarise(framesOf("Dish_View", driver.sceneHistory(), driver.frameStats().samples()));
+        rack = benchsupport::summarise(
+            framesOf("Dish_Second_View", driver.sceneHistory(), driver.frameStats().samples()));
         driver.shutdown();
     }
     if (sink.count == 0 || rack.count == 0) {
         state.SkipWithError("the route did not reach both dish scenes");
         return;
     }
-    state.counters["sinkFrames"] = double(sink.count);
-    state.counters["sinkMedianMs"] = sink.medianMs;
-    state.counters["sinkWorstMs"] = sink.worstMs;
-    state.counters["rackFrames"] = double(rack.count);
-    state.counters["rackMedianMs"] = rack.medianMs;
-    state.counters["rackWorstMs"] = rack.worstMs;
+    benchsupport::setFrameCounters(state, sink, "sink");
+    benchsupport::setFrameCounters(state, rack, "rack");
 }
 BENCHMARK(BM_DishesRoute)->Unit(benchmark::kMillisecond)->Iterations(1);
 

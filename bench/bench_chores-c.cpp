@@ -9,17 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "desktop/Driver.h"
 #include "desktop/FrameHarness.h"
 
 namespace {
-
-std::string routeScript() {
-    std::string here = __FILE__;
-    const size_t slash = here.rfind('/');
-    here = slash == std::string::npos ? std::string(".") : here.substr(0, slash);
-    return here + "/../tests/routes/level10_ironing.txt";
-}
 
 struct SceneFrames {
     std::vector<double> samples;
@@ -30,7 +24,7 @@ struct SceneFrames {
 // Plays the route once and keeps the frame times of the scene asked for.
 SceneFrames playRouteFor(const std::string& sceneClass, int w, int h) {
     SceneFrames out;
-    desk::DriverOptions options = desk::frameRunOptions(routeScript(), w, h);
+    desk::DriverOptions options = desk::frameRunOptions(benchsupport::routePath("level10_ironing.txt"), w, h);
     options.startScene = 20;
     options.seed = 3;
     desk::Driver driver(options);
@@ -39,6 +33,7 @@ SceneFrames playRouteFor(const std::string& sceneClass, int w, int h) {
         driver.shutdown();
         return out;
     }
+    double worstMs = -1.0;
     while (!driver.isEnded()) {
         const double planned = driver.plannedSeconds();
         if (planned >= 0.0 && driver.gameTime() >= planned) break;
@@ -46,8 +41,10 @@ SceneFrames playRouteFor(const std::string& sceneClass, int w, int h) {
         driver.stepFrames(1);
         const std::vector<double>& all = driver.frameStats().samples();
         if (all.size() <= before || driver.runningSceneClass() != sceneClass) continue;
-        if (out.samples.empty() || all.back() > *std::max_element(out.samples.begin(), out.samples.end()))
+        if (all.back() > worstMs) {
+            worstMs = all.back();
             out.worstAt = driver.gameTime();
+        }
         out.samples.push_back(all.back());
     }
     driver.shutdown();
@@ -64,13 +61,7 @@ void runSceneBenchmark(benchmark::State& state, const std::string& sceneClass) {
             return;
         }
     }
-    std::vector<double>& s = frames.samples;
-    std::sort(s.begin(), s.end());
-    const size_t n = s.size();
-    const double median = n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2.0;
-    state.counters["frames"] = double(n);
-    state.counters["medianMs"] = median;
-    state.counters["worstMs"] = s.back();
+    benchsupport::setFrameCounters(state, benchsupport::summarise(frames.samples));
     state.counters["worstAtS"] = frames.worstAt;
     state.SetLabel(sceneClass);
 }

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "desktop/Driver.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Scene.h"
@@ -28,20 +28,9 @@ bool arrived(const LevelScreen* map) {
 }
 
 void BM_LevelMapDriving(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    const fs::path dataDir = fs::temp_directory_path() / "wr_bench_level_map";
     std::vector<double> samples;
     for (auto _ : state) {
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-        desk::Driver::Options options;
-        options.headless = true;
-        options.windowWidth = int(state.range(0));
-        options.windowHeight = int(state.range(1));
-        options.dataDir = dataDir.string();
-        options.hasSeed = true;
-        options.seed = 1;
-        desk::Driver driver(options);
+        desk::Driver driver(desk::frameRunOptions("", int(state.range(0)), int(state.range(1))));
         if (!driver.start()) {
             state.SkipWithError(driver.error().c_str());
             return;
@@ -65,20 +54,10 @@ void BM_LevelMapDriving(benchmark::State& state) {
             }
             driver.stepFrames(1);
         }
-        const std::vector<double>& all = driver.frameStats().samples();
-        samples.assign(all.begin() + long(std::min(first, all.size())), all.end());
+        samples = benchsupport::samplesSince(driver, first);
         driver.shutdown();
     }
-    if (samples.empty()) {
-        state.SkipWithError("no frames were measured");
-        return;
-    }
-    std::sort(samples.begin(), samples.end());
-    const size_t n = samples.size();
-    const double median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2.0;
-    state.counters["frames"] = double(n);
-    state.counters["medianMs"] = median;
-    state.counters["worstMs"] = samples.back();
+    benchsupport::reportFrames(state, samples);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // screen's own frames once it stands: ten seconds of its loops (title
 // jumps and parts, play button, rays, wobbles, lips) with a title tap every
 // 3.5 s, whose two particle trails are the heaviest thing the screen draws.
-// BM_MainScreenRoute plays tests/routes/main_screen_buttons.txt whole
+// BM_Frames_MainScreenRoute plays tests/routes/main_screen_buttons.txt whole
 // (start-up, every button, play to the map and home) through the frame
 // harness. Counters: median and worst update + draw time per frame.
 #include <benchmark/benchmark.h>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "desktop/Driver.h"
-#include "desktop/FrameHarness.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Sprite.h"
 #include "game/scenes/shell/MainScreen.h"
@@ -21,19 +21,6 @@ namespace {
 
 constexpr double kMeasuredSeconds = 10.0;
 constexpr double kTitleTapEvery = 3.5;
-
-std::string routesDir() {
-    std::string here = __FILE__;
-    const size_t slash = here.rfind('/');
-    here = slash == std::string::npos ? std::string(".") : here.substr(0, slash);
-    return here + "/../tests/routes/";
-}
-
-double medianOf(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
-}
 
 MainScreen* waitForMainScreen(desk::Driver& driver) {
     for (int i = 0; i < 600; ++i) {
@@ -78,33 +65,10 @@ void BM_MainScreenFrames(benchmark::State& state) {
                 driver.stepFrames(1);
             }
         }
-        const std::vector<double>& all = driver.frameStats().samples();
-        samples.assign(all.begin() + long(std::min(first, all.size())), all.end());
+        samples = benchsupport::samplesSince(driver, first);
         driver.shutdown();
     }
-    if (samples.empty()) {
-        state.SkipWithError("no frames were measured");
-        return;
-    }
-    state.counters["frames"] = double(samples.size());
-    state.counters["medianMs"] = medianOf(samples);
-    state.counters["worstMs"] = *std::max_element(samples.begin(), samples.end());
-}
-
-void BM_MainScreenRoute(benchmark::State& state) {
-    desk::FrameRun last;
-    for (auto _ : state) {
-        last = desk::runFramesHeadless(desk::frameRunOptions(routesDir() + "main_screen_buttons.txt", 1024, 768));
-        if (!last.ok) {
-            state.SkipWithError(last.error.c_str());
-            return;
-        }
-    }
-    state.counters["frames"] = last.frames.count;
-    state.counters["medianMs"] = last.frames.medianMs;
-    state.counters["worstMs"] = last.frames.worstMs;
-    state.counters["gameSeconds"] = last.gameSeconds;
-    state.SetLabel(last.lastScene);
+    benchsupport::reportFrames(state, samples);
 }
 
 }  // namespace
@@ -115,4 +79,4 @@ BENCHMARK(BM_MainScreenFrames)
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
-BENCHMARK(BM_MainScreenRoute)->Unit(benchmark::kMillisecond)->Iterations(1);
+WR_FRAME_BENCHMARK(MainScreenRoute, "main_screen_buttons.txt", 1024, 768);

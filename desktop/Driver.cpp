@@ -509,8 +509,8 @@ void Driver::pinMonkey(const std::string& stageClass, std::function<void()> make
     monkeyCounts_.stage = stageClass;
     makeMonkeyStage_ = std::move(make);
     monkeyAwaySince_ = -1.0;
-    monkeyStageSeen_ = runningSceneClass() == stageClass;
-    if (monkeyStageSeen_) monkeyCounts_.entries = std::max(monkeyCounts_.entries, 1);
+    // Counted as an entry on the first frame it runs.
+    monkeyStageSeen_ = false;
 }
 
 void Driver::pinStartScene() {
