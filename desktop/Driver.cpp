@@ -32,7 +32,7 @@
 #include "game/app/Globals.h"
 #include "game/scenes/shell/LevelScreen.h"
 #include "game/scenes/shell/LoadingScreen.h"
-#include "game/scenes/shell/SceneTable.h"
+#include "game/SceneTable.h"
 
 #ifndef WR_ASSET_DIR
 #define WR_ASSET_DIR "assets"

@@ -12,7 +12,7 @@
 #include "game/app/BridgeClass.h"
 #include "game/app/Globals.h"
 #include "game/scenes/shell/LoadingScreen.h"
-#include "game/scenes/shell/SceneTable.h"
+#include "game/SceneTable.h"
 
 namespace {
 

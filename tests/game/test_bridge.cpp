@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "game/app/BridgeClass.h"
-#include "game/scenes/shell/SceneTable.h"
+#include "game/SceneTable.h"
 #include "test_router_support.h"
 
 namespace {

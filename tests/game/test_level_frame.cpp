@@ -19,7 +19,7 @@
 #include "game/app/SpriteHelpers.h"
 #include "game/scenes/shell/LevelFrame.h"
 #include "game/scenes/shell/LoadingScreen.h"
-#include "game/scenes/shell/SceneTable.h"
+#include "game/SceneTable.h"
 #include "game/scenes/shell/StoryView.h"
 #include "game_test_support.h"
 

@@ -5,7 +5,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/SceneFactory.h"
-#include "game/scenes/shell/SceneTable.h"
+#include "game/SceneTable.h"
 #include "test_router_support.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include "game/app/Feedback.h"
 #include "game/app/SceneFactory.h"
 #include "game/app/SpriteHelpers.h"
-#include "game/scenes/chores/ChoreKit.h"
+#include "game/scenes/kit/Kit.h"
 
 using namespace eng;
-using chores::boxesMeet;
-using chores::boxHolds;
+using kit::boxesMeet;
+using kit::boxHolds;
 
 namespace {
 
@@ -101,7 +101,7 @@ void Dish_Second_View::Create_PlayArea() {
         slot->setOpacity(0);
         slots_[size_t(i)] = slot;
     }
-    hands_[0] = chores::makeSlidingHintHand(this, kHandZ, kHandStart, kHandTarget, kHandStart);
+    hands_[0] = kit::makeSlidingHintHand(this, kHandZ, kHandStart, kHandTarget, kHandStart);
     for (int h = 1; h < kHintHandCount; ++h) {
         hands_[size_t(h)] = createSprite(this, kHandPicture, kParked, kHandZ, 0.0f, 0.0f);
     }
@@ -117,7 +117,7 @@ bool Dish_Second_View::onTouchesBegan(Touch* touch, Event*) {
     if (boxHolds(first, p) && !isPlaced(first) && hintHand()->getScale() == 1.0f) {
         pick(0, p);
         // It keeps sliding, unseen, until a release brings it back.
-        chores::hideHand(hintHand());
+        kit::hideHand(hintHand());
         return true;
     }
     for (int i = 1; i < kDishCount; ++i) {
@@ -133,10 +133,10 @@ bool Dish_Second_View::onTouchesBegan(Touch* touch, Event*) {
 void Dish_Second_View::pick(int i, const Vec2& p) {
     Sprite* dish = dishes_[size_t(i)];
     dish->setOpacity(kPicked);
-    chores::opacityAfter(dish, kPickLock, kReady);
-    chores::blinkForever(slots_[size_t(i)], kSlotBlinkHigh, kSlotBlink, 0, kSlotBlink);
+    kit::opacityAfter(dish, kPickLock, kReady);
+    kit::blinkForever(slots_[size_t(i)], kSlotBlinkHigh, kSlotBlink, 0, kSlotBlink);
     TapButton();
-    chores::stopSendingHome(dish);
+    kit::stopSendingHome(dish);
     dish->setLocalZOrder(kHeldZ);
     dish->setPosition(p);
     held_ = i + 1;
@@ -162,10 +162,10 @@ void Dish_Second_View::place(int i) {
     slot->setScale(1.0f);
     if (i == 0) {
         scheduleOnce([this](float) { Dish_Stand_Particle(); }, kParticleDelay, "Dish_Stand_Particle");
-        chores::opacityAfter(dishes_[1], kNextDishReady, kReady);
+        kit::opacityAfter(dishes_[1], kNextDishReady, kReady);
     } else if (i == 1) {
         scheduleOnce([this](float) { Dish_Second_Particle(); }, kParticleDelay, "Dish_Second_Particle");
-        chores::opacityAfter(dishes_[2], kNextDishReady, kReady);
+        kit::opacityAfter(dishes_[2], kNextDishReady, kReady);
     } else {
         runFinishSequence();
     }
@@ -176,11 +176,11 @@ void Dish_Second_View::onTouchesEnded(Touch* touch, Event*) {
     if (held_ != 0) {
         const int i = held_ - 1;
         Sprite* dish = dishes_[size_t(i)];
-        if (i == 0 && dish->getScale() == 1.0f) chores::showHandAfter(hintHand(), kHandBack);
+        if (i == 0 && dish->getScale() == 1.0f) kit::showHandAfter(hintHand(), kHandBack);
         Sprite* slot = slots_[size_t(i)];
         slot->stopAllActions();
         slot->setOpacity(0);
-        chores::sendHome(dish, kDishes[i].home, kDishes[i].homeZ, kHomeSeconds);
+        kit::sendHome(dish, kDishes[i].home, kDishes[i].homeZ, kHomeSeconds);
     }
     held_ = 0;
 }

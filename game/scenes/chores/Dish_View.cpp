@@ -15,8 +15,8 @@
 #include "game/scenes/chores/Dish_Second_View.h"
 
 using namespace eng;
-using chores::boxesMeet;
-using chores::boxHolds;
+using kit::boxesMeet;
+using kit::boxHolds;
 
 namespace {
 
@@ -190,7 +190,7 @@ Scene* Dish_View::createScene() { return game::createSceneWithLayer<Dish_View>()
 
 void Dish_View::firstMembers() {
     step_ = kIdle;
-    rub_ = chores::LoopSound();
+    rub_ = kit::LoopSound();
 }
 
 bool Dish_View::init() {
@@ -224,7 +224,7 @@ void Dish_View::Create_PlayArea() {
 
         Sprite* outline = createSprite(this, row.picture, row.sinkPlace, 0, 1.0f, 1.0f);
         outline->setVisible(false);
-        chores::blinkForever(outline, kOutlineHigh, kOutlineBlink, 0, kOutlineBlink);
+        kit::blinkForever(outline, kOutlineHigh, kOutlineBlink, 0, kOutlineBlink);
         outlines_[size_t(i)] = outline;
     }
 
@@ -237,14 +237,14 @@ void Dish_View::Create_PlayArea() {
         for (int s = 0; s < kFoamPerDish; ++s) {
             Sprite* spot = createSprite(this, kFoamPicture, kFoamSpots[s], kFoamZ, 1.0f, 1.0f);
             spot->setOpacity(0);
-            chores::pulseForever(spot, 0.0f, kFoamPulseScale, kFoamPulse, 1.0f, kFoamPulse);
+            kit::pulseForever(spot, 0.0f, kFoamPulseScale, kFoamPulse, 1.0f, kFoamPulse);
             foam_[size_t(i)][size_t(s)] = spot;
         }
     }
 
     bubbles_ = addParticles(this, kBubblesParticle, kParked, kBubblesZ);
 
-    for (int h = 0; h < kHintHandCount; ++h) hands_[size_t(h)] = chores::makeHintHand(this, kHandZ);
+    for (int h = 0; h < kHintHandCount; ++h) hands_[size_t(h)] = kit::makeHintHand(this, kHandZ);
     for (int h = 0; h < kHandsInUse; ++h) {
         const HandRow& row = kHands[h];
         hands_[size_t(h)]->setPosition(row.fromLeftEdge ? Vec2(fromLeft(row.at.x), row.at.y) : row.at);
@@ -277,13 +277,13 @@ bool Dish_View::onTouchesBegan(Touch* touch, Event*) {
 bool Dish_View::openTap(const Vec2& p) {
     if (!boxHolds(tapOff_, p) || !isHandUp(hands_[kTapHand])) return false;
     TapButton();
-    chores::hideHand(hands_[kTapHand]);
+    kit::hideHand(hands_[kTapHand]);
     tapOff_->setScale(0.0f);
     tapOn_->setScale(1.0f);
     tapOn_->setLocalZOrder(kOpenTapZ);
     water_->resetSystem();
-    chores::showHandAfter(hands_[kStackHand], kDish1ReadyAfterTap);
-    chores::opacityAfter(dishes_[0], kDish1ReadyAfterTap, kReady);
+    kit::showHandAfter(hands_[kStackHand], kDish1ReadyAfterTap);
+    kit::opacityAfter(dishes_[0], kDish1ReadyAfterTap, kReady);
     step_ = kTapOpened;
     return true;
 }
@@ -293,10 +293,10 @@ bool Dish_View::pickDish(const Vec2& p) {
         Sprite* dish = dishes_[size_t(i)];
         if (!boxHolds(dish, p) || dish->getOpacity() != kReady) continue;
         dish->setOpacity(kPicked);
-        chores::opacityAfter(dish, kPickLock, kReady);
+        kit::opacityAfter(dish, kPickLock, kReady);
         TapButton();
-        if (i == 0) chores::hideHand(hands_[kStackHand]);
-        chores::stopSendingHome(dish);
+        if (i == 0) kit::hideHand(hands_[kStackHand]);
+        kit::stopSendingHome(dish);
         dish->setLocalZOrder(kHeldZ);
         dish->setPosition(p);
         outlines_[size_t(i)]->setVisible(true);
@@ -311,11 +311,11 @@ bool Dish_View::sendDishToWash(int i, const Vec2& p) {
     Sprite* hand = hands_[kSendHand[i]];
     if (!boxHolds(dish, p) || !isHandUp(hand)) return false;
     TapButton();
-    chores::hideHand(hand);
+    kit::hideHand(hand);
     dish->setOpacity(kInSink);
     dish->runAction(MoveTo::create(kToWashingSpot, kWashingSpot));
-    chores::opacityAfter(sponge_, kSpongeReady, kReady);
-    if (i == 0) chores::showHandAfter(hands_[kSpongeHand], kSpongeHandDelay);
+    kit::opacityAfter(sponge_, kSpongeReady, kReady);
+    if (i == 0) kit::showHandAfter(hands_[kSpongeHand], kSpongeHandDelay);
     step_ = kDishSent + 2 * i;
     return true;
 }
@@ -325,7 +325,7 @@ bool Dish_View::takeSpongeFor(int i, const Vec2& p) {
     if (dishes_[size_t(i)]->getOpacity() != kInSink) return false;
     if (i > 0 && dishes_[size_t(i - 1)]->getOpacity() != kWashed) return false;
     liftSponge(p);
-    if (i == 0) chores::hideHand(hands_[kSpongeHand]);
+    if (i == 0) kit::hideHand(hands_[kSpongeHand]);
     step_ = kSpongeOnDish + 2 * i;
     return true;
 }
@@ -340,9 +340,9 @@ bool Dish_View::takeSpentSponge(const Vec2& p) {
 
 void Dish_View::liftSponge(const Vec2& p) {
     sponge_->setOpacity(kPicked);
-    chores::opacityAfter(sponge_, kPickLock, kReady);
+    kit::opacityAfter(sponge_, kPickLock, kReady);
     TapButton();
-    chores::stopSendingHome(sponge_);
+    kit::stopSendingHome(sponge_);
     sponge_->setLocalZOrder(kHeldZ);
     sponge_->setPosition(p);
 }
@@ -350,7 +350,7 @@ void Dish_View::liftSponge(const Vec2& p) {
 bool Dish_View::closeTap(const Vec2& p) {
     if (!boxHolds(tapOn_, p) || !isHandUp(hands_[kTapOffHand])) return false;
     TapButton();
-    chores::hideHand(hands_[kTapOffHand]);
+    kit::hideHand(hands_[kTapOffHand]);
     tapOn_->setScale(0.0f);
     tapOff_->setScale(1.0f);
     water_->stopSystem();
@@ -386,13 +386,13 @@ void Dish_View::dragDish(int i, const Vec2& p) {
     step_ = kIdle;
     dish->setLocalZOrder(kDishes[i].stackZ);
     dish->setPosition(kDishes[i].sinkPlace);
-    if (i == 0) chores::hideHand(hands_[kStackHand]);
+    if (i == 0) kit::hideHand(hands_[kStackHand]);
     scheduleOnce([this](float) { first_particle(); }, kFirstParticleDelay, "first_particle");
     outlines_[size_t(i)]->setVisible(false);
     if (i + 1 < kDishCount) {
-        chores::opacityAfter(dishes_[size_t(i + 1)], kNextDishReady, kReady);
+        kit::opacityAfter(dishes_[size_t(i + 1)], kNextDishReady, kReady);
     } else {
-        chores::showHandAfter(hands_[kDish1Hand], kDish1HandDelay);
+        kit::showHandAfter(hands_[kDish1Hand], kDish1HandDelay);
     }
 }
 
@@ -405,10 +405,10 @@ void Dish_View::scrub(int i, const Vec2& p) {
 
     std::vector<Node*> set;
     for (Sprite* spot : foam_[size_t(i)]) {
-        if (spot->getOpacity() != 255 && boxesMeet(spot, probe_)) chores::fillStep(spot, kFoamStep);
+        if (spot->getOpacity() != 255 && boxesMeet(spot, probe_)) kit::fillStep(spot, kFoamStep);
         set.push_back(spot);
     }
-    if (chores::allAtOpacity(set, 255)) dishWashed(i);
+    if (kit::allAtOpacity(set, 255)) dishWashed(i);
 }
 
 void Dish_View::dishWashed(int i) {
@@ -418,17 +418,17 @@ void Dish_View::dishWashed(int i) {
     Sprite* dish = dishes_[size_t(i)];
     dirt_[size_t(i)]->setScale(0.0f);
     dish->setOpacity(kWashed);
-    chores::sendHome(sponge_, spongeHome(), kSpongeZ, kHomeSeconds);
-    chores::opacityAfter(sponge_, kSpongeRestDelay, kWaiting);
-    chores::moveAfter(dish, kRinseDelay, kRinseMove, kRinseDish);
+    kit::sendHome(sponge_, spongeHome(), kSpongeZ, kHomeSeconds);
+    kit::opacityAfter(sponge_, kSpongeRestDelay, kWaiting);
+    kit::moveAfter(dish, kRinseDelay, kRinseMove, kRinseDish);
     for (int s = 0; s < kFoamPerDish; ++s) {
         Sprite* spot = foam_[size_t(i)][size_t(s)];
-        chores::moveAfter(spot, kRinseDelay, kRinseMove, kRinsePoints[s]);
-        chores::fadeAfter(spot, kFoamFadeDelay, kFoamFade, 0);
+        kit::moveAfter(spot, kRinseDelay, kRinseMove, kRinsePoints[s]);
+        kit::fadeAfter(spot, kFoamFadeDelay, kFoamFade, 0);
     }
     scheduleOnce([this](float) { Dish_particle(); }, kDishParticleDelay, "Dish_particle");
-    chores::moveAfter(dish, kDryDelay, kDryMove, dryPlace(i));
-    chores::showHandAfter(hands_[kHandAfterWash[i]], kNextHandDelay);
+    kit::moveAfter(dish, kDryDelay, kDryMove, dryPlace(i));
+    kit::showHandAfter(hands_[kHandAfterWash[i]], kNextHandDelay);
 }
 
 // ---- touch ended ----
@@ -444,11 +444,11 @@ void Dish_View::onTouchesEnded(Touch* touch, Event*) {
         Sprite* dish = dishes_[size_t(i)];
         // Only once the pick-up lock has run out: a quick release does not
         // bring the hand back.
-        if (i == 0 && dish->getOpacity() == kReady) chores::showHandAfter(hands_[kStackHand], kStackHandBack);
-        chores::sendHome(dish, stackPlace(i), kStackReturnZ, kHomeSeconds);
+        if (i == 0 && dish->getOpacity() == kReady) kit::showHandAfter(hands_[kStackHand], kStackHandBack);
+        kit::sendHome(dish, stackPlace(i), kStackReturnZ, kHomeSeconds);
         outlines_[size_t(i)]->setVisible(false);
     } else if (isSpongeInHand()) {
-        chores::sendHome(sponge_, spongeHome(), kSpongeZ, kHomeSeconds);
+        kit::sendHome(sponge_, spongeHome(), kSpongeZ, kHomeSeconds);
     }
     step_ = kIdle;
 }

@@ -13,7 +13,7 @@
 
 #include <array>
 
-#include "game/scenes/chores/ChoreKit.h"
+#include "game/scenes/kit/Kit.h"
 #include "game/scenes/shell/LevelFrame.h"
 
 namespace eng {
@@ -79,7 +79,7 @@ public:
     eng::ParticleSystem* water() const { return water_; }
     eng::ParticleSystem* bubbles() const { return bubbles_; }
     eng::Sprite* hand(Hand h) const { return hands_[size_t(h)]; }
-    const chores::LoopSound& rubSound() const { return rub_; }
+    const kit::LoopSound& rubSound() const { return rub_; }
 
 private:
     void firstMembers() override;
@@ -101,7 +101,7 @@ private:
     bool isSpongeInHand() const;
 
     int step_ = kIdle;
-    chores::LoopSound rub_;
+    kit::LoopSound rub_;
 
     eng::Sprite* probe_ = nullptr;
     eng::Sprite* sinkZone_ = nullptr;

@@ -7,7 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/Feedback.h"
 #include "game/app/SceneFactory.h"
-#include "game/scenes/chores/ChoreKit.h"
+#include "game/scenes/kit/Kit.h"
 
 using namespace eng;
 
@@ -107,7 +107,7 @@ bool Ironing_Fun_Third_View::onTouchesBegan(Touch* touch, Event*) {
     const Vec2& p = touchPoint();
     for (int k = 1; k <= kClothCount; ++k) {
         Sprite* cloth = clothes_[k - 1];
-        if (cloth->getOpacity() == kNextCloth && chores::boxHolds(cloth, p)) {
+        if (cloth->getOpacity() == kNextCloth && kit::boxHolds(cloth, p)) {
             pick(k);
             return true;
         }
@@ -123,7 +123,7 @@ void Ironing_Fun_Third_View::onTouchesMoved(Touch* touch, Event*) {
     cloth->setLocalZOrder(kHeldZ);
     cloth->setPosition(touchPoint().x, touchPoint().y + kLiftY);
     Sprite* spot = places_[k - 1];
-    if (spot->getOpacity() != kPlaceFilled && chores::boxesMeet(cloth, spot)) place(k);
+    if (spot->getOpacity() != kPlaceFilled && kit::boxesMeet(cloth, spot)) place(k);
 }
 
 void Ironing_Fun_Third_View::onTouchesEnded(Touch* touch, Event*) {
@@ -145,7 +145,7 @@ void Ironing_Fun_Third_View::pick(int k) {
     held_ = k;
     Sprite* spot = places_[k - 1];
     spot->stopAllActions();
-    chores::blinkForever(spot, kPlaceBlinkHigh, kPlaceBlinkSeconds, kPlaceEmpty, kPlaceBlinkSeconds);
+    kit::blinkForever(spot, kPlaceBlinkHigh, kPlaceBlinkSeconds, kPlaceEmpty, kPlaceBlinkSeconds);
 }
 
 void Ironing_Fun_Third_View::place(int k) {

@@ -10,7 +10,7 @@
 #include "game/app/Feedback.h"
 #include "game/app/SceneFactory.h"
 #include "game/app/SpriteHelpers.h"
-#include "game/scenes/chores/ChoreKit.h"
+#include "game/scenes/kit/Kit.h"
 #include "game/scenes/chores/Ironing_Fun_Third_View.h"
 
 using namespace eng;
@@ -150,7 +150,7 @@ void Ironing_Fun_View::buildClothes() {
 void Ironing_Fun_View::buildHintHands() {
     for (int i = 0; i < kHintCount; ++i) {
         const HintRow& row = kHints[i];
-        hands_[i] = chores::makeSlidingHintHand(this, kHintZ, row.start, row.target, row.back);
+        hands_[i] = kit::makeSlidingHintHand(this, kHintZ, row.start, row.target, row.back);
         hands_[i]->setScale(row.startScale);
     }
 }
@@ -187,7 +187,7 @@ bool Ironing_Fun_View::onTouchesBegan(Touch* touch, Event*) {
     } else {
         pickUnder(p);
     }
-    if (iron_->getOpacity() == kIronUsable && chores::boxHolds(iron_, p)) {
+    if (iron_->getOpacity() == kIronUsable && kit::boxHolds(iron_, p)) {
         TapButton();
         ironHeld_ = true;
     }
@@ -228,13 +228,13 @@ void Ironing_Fun_View::pickUnder(const Vec2& p) {
         // A cloth on the board keeps its opacity as the ironing count and
         // its one-point box at scale 0: it must not be taken up again.
         if (cloth->getOpacity() == kNextCloth && cloth->getTag() != kOnBoardTag &&
-            chores::boxHolds(cloth, p)) {
+            kit::boxHolds(cloth, p)) {
             TapButton();
             draggedPile_ = k;
             return;
         }
         Sprite* copy = copies_[k - 1];
-        if (copy->getOpacity() == kCopyDraggable && chores::boxHolds(copy, p)) {
+        if (copy->getOpacity() == kCopyDraggable && kit::boxHolds(copy, p)) {
             TapButton();
             draggedCopy_ = k;
             return;
@@ -246,7 +246,7 @@ void Ironing_Fun_View::foldUnder(const Vec2& p) {
     for (int k = 1; k <= kClothCount; ++k) {
         Sprite* copy = copies_[k - 1];
         const int tag = copy->getTag();
-        if (tag >= kLowestFoldableTag && tag <= kLastFoldTag && chores::boxHolds(copy, p)) foldStep(k);
+        if (tag >= kLowestFoldableTag && tag <= kLastFoldTag && kit::boxHolds(copy, p)) foldStep(k);
     }
 }
 
@@ -296,7 +296,7 @@ void Ironing_Fun_View::ironUnder(const Vec2& p) {
     for (int k = 1; k <= kClothCount; ++k) {
         Sprite* copy = copies_[k - 1];
         Sprite* count = pile_[k - 1];
-        if (copy->getScaleX() <= 0.0f || count->getOpacity() == 0 || !chores::boxesMeet(copy, iron_))
+        if (copy->getScaleX() <= 0.0f || count->getOpacity() == 0 || !kit::boxesMeet(copy, iron_))
             continue;
         if (count->getOpacity() >= kIronFloor) {
             count->setOpacity(uint8_t(count->getOpacity() - kIronStep));
@@ -346,7 +346,7 @@ void Ironing_Fun_View::shelve(int k) {
     if (shelfCounter_ > kClothCount) {
         lockNavigation();
         setParticle(this, designCentre(), true);
-        chores::afterCall(getBackground() ? static_cast<Node*>(getBackground()) : this, kWardrobeDelay,
+        kit::afterCall(getBackground() ? static_cast<Node*>(getBackground()) : this, kWardrobeDelay,
                           [this] { goToWardrobe(); });
         return;
     }

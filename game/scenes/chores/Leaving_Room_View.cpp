@@ -5,7 +5,7 @@
 #include "game/app/Feedback.h"
 #include "game/app/SceneFactory.h"
 #include "game/app/SpriteHelpers.h"
-#include "game/scenes/chores/ChoreKit.h"
+#include "game/scenes/kit/Kit.h"
 
 using namespace eng;
 
@@ -197,7 +197,7 @@ void Leaving_Room_View::Create_PlayArea() {
 void Leaving_Room_View::buildTrash() {
     for (int i = 0; i < kTrashCount; ++i) {
         trash_[i] = addSprite(this, kTrashPictures[i], kTrashAt[i], kTrashZ);
-        chores::pulseForever(trash_[i], kTrashPulseWait, kTrashPulseScale, kTrashPulseSeconds, 1.0f,
+        kit::pulseForever(trash_[i], kTrashPulseWait, kTrashPulseScale, kTrashPulseSeconds, 1.0f,
                              kTrashPulseSeconds);
     }
 }
@@ -231,20 +231,20 @@ void Leaving_Room_View::buildTools() {
 
         tools_[i] = addSprite(this, row.picture, icons_[i]->getPosition(), kToolRestZ);
         tools_[i]->setScale(0.0f);
-        if (row.altFrame) chores::animateForever(tools_[i], {row.altFrame, row.picture}, kToolFrameSeconds);
+        if (row.altFrame) kit::animateForever(tools_[i], {row.altFrame, row.picture}, kToolFrameSeconds);
         if (row.spray) {
             Sprite* spray = Sprite::create(kSprayPicture);
             spray->setScale(-1.0f, 1.0f);
             spray->setRotation(kSprayRotation);
             spray->setPosition(kSprayAt);
             tools_[i]->addChild(spray, kSprayZ);
-            chores::blinkVisibilityForever(spray, kSprayBlinkSeconds);
+            kit::blinkVisibilityForever(spray, kSprayBlinkSeconds);
         }
     }
 }
 
 void Leaving_Room_View::buildHintHands() {
-    for (int i = 0; i < kHintHandCount; ++i) hands_[i] = chores::makeHintHand(this, kHintHandZ);
+    for (int i = 0; i < kHintHandCount; ++i) hands_[i] = kit::makeHintHand(this, kHintHandZ);
     trashHand_ = hands_[kTrashHandIndex];
     for (int i = 0; i < kStrayCount; ++i) {
         strayHands_[i] = hands_[kFirstStrayHandIndex + i];
@@ -307,7 +307,7 @@ bool Leaving_Room_View::onTouchesBegan(Touch* touch, Event*) {
     const Vec2& p = touchPoint();
     for (int k = 1; k <= kTrashCount; ++k) {
         Sprite* piece = trash_[k - 1];
-        if (piece->getOpacity() == 255 && chores::boxHolds(piece, p)) {
+        if (piece->getOpacity() == 255 && kit::boxHolds(piece, p)) {
             pickTrash(k);
             return true;
         }
@@ -316,7 +316,7 @@ bool Leaving_Room_View::onTouchesBegan(Touch* touch, Event*) {
     if (dustbin_->getScale() == 0.0f) {
         for (int k = 1; k <= kStrayCount; ++k) {
             Sprite* object = stray_[k - 1];
-            if (object->getScale() == 1.0f && chores::boxHolds(object, p)) {
+            if (object->getScale() == 1.0f && kit::boxHolds(object, p)) {
                 tidyStrayObject(k);
                 return true;
             }
@@ -326,7 +326,7 @@ bool Leaving_Room_View::onTouchesBegan(Touch* touch, Event*) {
         Sprite* icon = icons_[k - 1];
         // A closed panel's icons are at scale 0: their one-point boxes must
         // not hand out a tool before the panel opens.
-        if (icon->getOpacity() == kIconPickable && icon->getScale() != 0.0f && chores::boxHolds(icon, p)) {
+        if (icon->getOpacity() == kIconPickable && icon->getScale() != 0.0f && kit::boxHolds(icon, p)) {
             pickTool(k);
             return true;
         }
@@ -363,7 +363,7 @@ void Leaving_Room_View::pickTrash(int k) {
     piece->stopActionByTag(kHomeTripTag);
     piece->setOpacity(LevelFrame::kLocked);
     // The pick-up lock: the bin takes the piece only once this has run out.
-    chores::opacityAfter(piece, kPickUpLockSeconds, 255);
+    kit::opacityAfter(piece, kPickUpLockSeconds, 255);
     trashHand_->setScale(kHintShownScale);
     trashHand_->setPosition(fromLeftEdge(kDustbinX, kTrashHandY));
     TapButton();
@@ -375,7 +375,7 @@ void Leaving_Room_View::pickTrash(int k) {
 void Leaving_Room_View::dragTrash(int k) {
     Sprite* piece = trash_[k - 1];
     piece->setPosition(touchPoint().x, touchPoint().y + kTrashLift);
-    if (piece->getOpacity() != 255 || !chores::boxesMeet(piece, dropZone_)) return;
+    if (piece->getOpacity() != 255 || !kit::boxesMeet(piece, dropZone_)) return;
     heldTool_ = kNothingHeld;
     piece->setOpacity(0);
     trashHand_->setScale(0.0f);
@@ -418,8 +418,8 @@ void Leaving_Room_View::openToolPanelWhenTidy() {
     for (const Sprite* copy : homeCopies_) {
         if (copy->getScale() != 1.0f) return;
     }
-    chores::scaleAfter(panel_, kPanelOpenDelay, 1.0f);
-    for (Sprite* icon : icons_) chores::scaleAfter(icon, kPanelOpenDelay, kIconOpenScale);
+    kit::scaleAfter(panel_, kPanelOpenDelay, 1.0f);
+    for (Sprite* icon : icons_) kit::scaleAfter(icon, kPanelOpenDelay, kIconOpenScale);
 }
 
 // ---- tools ----
@@ -445,9 +445,9 @@ void Leaving_Room_View::scrubWithTool(int k) {
     for (int d = 0; d < kDirtCount; ++d) {
         if (kDirt[d].tool != k) continue;
         Sprite* mark = dirt_[d];
-        if (mark->getOpacity() == 0 || !chores::boxesMeet(mark, probe_)) continue;
+        if (mark->getOpacity() == 0 || !kit::boxesMeet(mark, probe_)) continue;
         // Only the first mark under the probe changes in one move.
-        if (chores::wipeStep(mark, kScrubStep, kScrubFloor)) {
+        if (kit::wipeStep(mark, kScrubStep, kScrubFloor)) {
             setParticle(this, mark->getPosition(), false);
             dirtHands_[d]->setPosition(kParked);
         }
@@ -468,11 +468,11 @@ bool Leaving_Room_View::allDirtOfToolClean(int tool) const {
 void Leaving_Room_View::finishTool(int k) {
     heldTool_ = kNothingHeld;
     Sprite* tool = tools_[k - 1];
-    chores::scaleAfter(tool, kToolReturnDelay, 0.0f);
-    chores::sendHome(tool, icons_[k - 1]->getPosition(), kToolRestZ);
-    chores::opacityAfter(icons_[k - 1], kToolReturnDelay, kIconWaiting);
+    kit::scaleAfter(tool, kToolReturnDelay, 0.0f);
+    kit::sendHome(tool, icons_[k - 1]->getPosition(), kToolRestZ);
+    kit::opacityAfter(icons_[k - 1], kToolReturnDelay, kIconWaiting);
     if (k < kToolCount) {
-        chores::opacityAfter(icons_[k], kToolReturnDelay, kIconPickable);
+        kit::opacityAfter(icons_[k], kToolReturnDelay, kIconPickable);
     } else {
         scheduleOnce([this](float) { Level_zoom(); }, kFinishDelay, kFinishKey);
     }
@@ -481,9 +481,9 @@ void Leaving_Room_View::finishTool(int k) {
 void Leaving_Room_View::releaseTool(int k) {
     setDirtHandsScale(k, 0.0f);
     Sprite* tool = tools_[k - 1];
-    chores::scaleAfter(tool, kToolReturnDelay, 0.0f);
-    chores::opacityAfter(icons_[k - 1], kToolReturnDelay, kIconPickable);
-    chores::sendHome(tool, icons_[k - 1]->getPosition(), kToolRestZ);
+    kit::scaleAfter(tool, kToolReturnDelay, 0.0f);
+    kit::opacityAfter(icons_[k - 1], kToolReturnDelay, kIconPickable);
+    kit::sendHome(tool, icons_[k - 1]->getPosition(), kToolRestZ);
 }
 
 void Leaving_Room_View::setDirtHandsScale(int tool, float scale) {

@@ -247,7 +247,7 @@ Sprite* addSprite(Node* parent, const char* picture, const Vec2& at, int z) {
 void sendAway(Node* tool, const Vec2& to) {
     tool->setLocalZOrder(kToolRestZ);
     tool->runAction(EaseBackIn::create(MoveTo::create(kToolTripSeconds, to)));
-    chores::scaleAfter(tool, kToolTripSeconds, 0.0f);
+    kit::scaleAfter(tool, kToolTripSeconds, 0.0f);
 }
 
 }  // namespace
@@ -258,7 +258,7 @@ Scene* Toilet_View::createScene() { return game::createSceneWithLayer<Toilet_Vie
 
 void Toilet_View::firstMembers() {
     heldTool_ = kNoTool;
-    brushSound_ = chores::LoopSound();
+    brushSound_ = kit::LoopSound();
 }
 
 bool Toilet_View::init() {
@@ -276,8 +276,8 @@ void Toilet_View::Create_PlayArea() {
     for (int i = 0; i < kGermCount; ++i) {
         germs_[i] = addSprite(this, kGerms[i].first, kGerms[i].at, kGermZ);
         germs_[i]->setScale(kGermScale);
-        chores::animateForever(germs_[i], {kGerms[i].second, kGerms[i].first}, kGermFrameSeconds);
-        chores::pulseForever(germs_[i], drawBetween(kGermWaitMin, kGermWaitMax), kGermPulseUp,
+        kit::animateForever(germs_[i], {kGerms[i].second, kGerms[i].first}, kGermFrameSeconds);
+        kit::pulseForever(germs_[i], drawBetween(kGermWaitMin, kGermWaitMax), kGermPulseUp,
                              kGermPulseSeconds, kGermPulseDown, kGermPulseSeconds);
     }
     topDirt_ = addSprite(this, kTopDirtPicture, kTopDirtAt, kDirtZ);
@@ -292,7 +292,7 @@ void Toilet_View::Create_PlayArea() {
         foam_[i] = addSprite(this, kFoamPicture, kFoamAt[i], kFoamZ);
         foam_[i]->setScale(kFoamScale);
         foam_[i]->setOpacity(0);
-        chores::pulseForever(foam_[i], drawBetween(kFoamWaitMin, kFoamWaitMax), kFoamPulseScale,
+        kit::pulseForever(foam_[i], drawBetween(kFoamWaitMin, kFoamWaitMax), kFoamPulseScale,
                              kFoamPulseSeconds, kFoamScale, kFoamPulseSeconds);
     }
     bubbles_ = ParticleSystemQuad::create(kBubblesFile);
@@ -327,13 +327,13 @@ void Toilet_View::Create_Tools() {
         tools_[i] = addSprite(this, row.usePicture, icons_[i]->getPosition(), kToolRestZ);
         tools_[i]->setScale(0.0f);
         if (row.altFrame)
-            chores::animateForever(tools_[i], {row.altFrame, row.usePicture}, kToolFrameSeconds);
+            kit::animateForever(tools_[i], {row.altFrame, row.usePicture}, kToolFrameSeconds);
         if (row.spray) {
             Sprite* spray = Sprite::create(row.spray);
             spray->setPosition(row.sprayAt);
             spray->setRotation(kSprayRotation);
             tools_[i]->addChild(spray, kSprayZ);
-            chores::blinkVisibilityForever(spray, kSprayBlinkSeconds);
+            kit::blinkVisibilityForever(spray, kSprayBlinkSeconds);
         }
     }
 }
@@ -355,7 +355,7 @@ bool Toilet_View::onTouchesBegan(Touch* touch, Event*) {
         Sprite* icon = icons_[k - 1];
         // An icon whose tool is out stands at scale 0; its one-point box
         // must not hand the tool out a second time.
-        if (icon->getOpacity() == kIconPickable && icon->getScale() != 0.0f && chores::boxHolds(icon, p)) {
+        if (icon->getOpacity() == kIconPickable && icon->getScale() != 0.0f && kit::boxHolds(icon, p)) {
             pickTool(k);
             break;
         }
@@ -409,7 +409,7 @@ void Toilet_View::releaseTool(int k) {
     const ToolRow& row = kTools[k - 1];
     sendAway(tools_[k - 1],
              Vec2(isLandscapeDesign() ? row.returnXLandscape : row.returnXPortrait, row.iconY));
-    chores::scaleAfter(icons_[k - 1], kToolTripSeconds, row.iconScale);
+    kit::scaleAfter(icons_[k - 1], kToolTripSeconds, row.iconScale);
 }
 
 void Toilet_View::finishStep(int k) {
@@ -417,12 +417,12 @@ void Toilet_View::finishStep(int k) {
     icons_[k - 1]->setOpacity(kIconDone);
     if (k < kToolCount) icons_[k]->setOpacity(kIconPickable);
     sendAway(tools_[k - 1], kTools[k - 1].rest);
-    chores::scaleAfter(icons_[k - 1], kToolTripSeconds, kTools[k - 1].iconScale);
+    kit::scaleAfter(icons_[k - 1], kToolTripSeconds, kTools[k - 1].iconScale);
 }
 
 void Toilet_View::clearDirtLater(Sprite* dirt) {
-    chores::fadeAfter(dirt, kDirtFadeDelay, kDirtFadeSeconds, 0);
-    chores::scaleAfter(dirt, kDirtGoneDelay, 0.0f);
+    kit::fadeAfter(dirt, kDirtFadeDelay, kDirtFadeSeconds, 0);
+    kit::scaleAfter(dirt, kDirtGoneDelay, 0.0f);
 }
 
 // ---- the four steps ----
@@ -432,17 +432,17 @@ void Toilet_View::sprayGerms() {
     probe_->setPosition(tool->getPosition() + kTools[kGermSpray - 1].probe);
     // Every germ under the spray changes in the same move.
     for (Sprite* g : germs_) {
-        if (g->getOpacity() == 0 || !chores::boxesMeet(g, probe_)) continue;
-        if (chores::wipeStep(g, kGermStep, kGermFloor)) setParticle(this, g->getPosition(), false);
+        if (g->getOpacity() == 0 || !kit::boxesMeet(g, probe_)) continue;
+        if (kit::wipeStep(g, kGermStep, kGermFloor)) setParticle(this, g->getPosition(), false);
     }
-    if (!chores::allAtOpacity({germs_.begin(), germs_.end()}, 0)) return;
+    if (!kit::allAtOpacity({germs_.begin(), germs_.end()}, 0)) return;
     First_tool_particle();
     finishStep(kGermSpray);
 }
 
 void Toilet_View::pourCleaner() {
     Sprite* tool = tools_[kCleaner - 1];
-    if (topDirt_->getOpacity() != 255 || !chores::boxesMeet(tool, topDirt_)) return;
+    if (topDirt_->getOpacity() != 255 || !kit::boxesMeet(tool, topDirt_)) return;
     heldTool_ = kNoTool;
     icons_[kCleaner - 1]->setOpacity(kIconDone);
     tool->setLocalZOrder(kToolRestZ);
@@ -450,18 +450,18 @@ void Toilet_View::pourCleaner() {
         Place::create(kPourAt), RotateTo::create(kPourTiltSeconds, kPourTilt),
         DelayTime::create(kPourHoldSeconds), RotateTo::create(kPourTiltSeconds, 0.0f),
         EaseBackIn::create(MoveTo::create(kPourBackSeconds, kTools[kCleaner - 1].rest)), nullptr));
-    chores::scaleAfter(tool, kToolTripSeconds, 0.0f);
-    chores::scaleAfter(icons_[kCleaner - 1], kToolTripSeconds, kTools[kCleaner - 1].iconScale);
+    kit::scaleAfter(tool, kToolTripSeconds, 0.0f);
+    kit::scaleAfter(icons_[kCleaner - 1], kToolTripSeconds, kTools[kCleaner - 1].iconScale);
 
     flush_->setScale(1.0f);
     flush_->runAction(Animate::create(Animation::createWithFiles(
         std::vector<std::string>(std::begin(kFlushFrames), std::end(kFlushFrames)), kFlushFrameSeconds)));
-    chores::fadeAfter(flush_, kFlushFadeDelay, kFlushFadeSeconds, 0);
-    chores::scaleAfter(flush_, kFlushGoneDelay, 0.0f);
+    kit::fadeAfter(flush_, kFlushFadeDelay, kFlushFadeSeconds, 0);
+    kit::scaleAfter(flush_, kFlushGoneDelay, 0.0f);
 
     clearDirtLater(topDirt_);
 
-    chores::opacityAfter(icons_[kBottle - 1], kAfterFlushSeconds, kIconPickable);
+    kit::opacityAfter(icons_[kBottle - 1], kAfterFlushSeconds, kIconPickable);
     scheduleOnce([this](float) { First_tool_particle(); }, kAfterFlushSeconds, kPourBurstKey);
 }
 
@@ -469,13 +469,13 @@ void Toilet_View::sprayDrops() {
     Sprite* tool = tools_[kBottle - 1];
     probe_->setPosition(tool->getPosition() + kTools[kBottle - 1].probe);
     for (Sprite* drop : drops_) {
-        if (drop->getOpacity() != 0 || !chores::boxesMeet(drop, probe_)) continue;
+        if (drop->getOpacity() != 0 || !kit::boxesMeet(drop, probe_)) continue;
         // Shown at once on its first touch, then grown to full size.
         playSound(kDropSound);
         drop->setOpacity(255);
-        chores::after(drop, kDropGrowDelay, ScaleTo::create(kDropGrowSeconds, 1.0f));
+        kit::after(drop, kDropGrowDelay, ScaleTo::create(kDropGrowSeconds, 1.0f));
     }
-    if (!chores::allAtOpacity({drops_.begin(), drops_.end()}, 255)) return;
+    if (!kit::allAtOpacity({drops_.begin(), drops_.end()}, 255)) return;
     clearDirtLater(bottomDirt_);
     First_tool_particle();
     finishStep(kBottle);
@@ -487,10 +487,10 @@ void Toilet_View::scrubFoam() {
     probe_->setPosition(brush->getPosition() + kTools[kBrush - 1].probe);
     bubbles_->setPosition(brush->getPosition() + kBubblesAtBrush);
     for (Sprite* spot : foam_) {
-        if (spot->getOpacity() == 255 || !chores::boxesMeet(spot, probe_)) continue;
-        chores::fillStep(spot, kFoamStep);
+        if (spot->getOpacity() == 255 || !kit::boxesMeet(spot, probe_)) continue;
+        kit::fillStep(spot, kFoamStep);
     }
-    if (!chores::allAtOpacity({foam_.begin(), foam_.end()}, 255)) return;
+    if (!kit::allAtOpacity({foam_.begin(), foam_.end()}, 255)) return;
     // The rub stops with its step, not only when the finger lifts.
     brushSound_.stop();
     First_tool_particle();
@@ -521,8 +521,8 @@ void Toilet_View::Clock_Method() {
     scheduleOnce([this](float) { Clock_Sound(); }, kClockSoundDelay, kClockSoundKey);
     hand->runAction(Sequence::create(RotateBy::create(kClockTurnSeconds, 360.0f),
                                      MoveTo::create(kClockOffSeconds, kParked), nullptr));
-    chores::moveAfter(clockFace_, kClockClearDelay, kClockOffSeconds, kParked);
-    for (Sprite* spot : foam_) chores::moveAfter(spot, kClockClearDelay, kClockOffSeconds, kParked);
+    kit::moveAfter(clockFace_, kClockClearDelay, kClockOffSeconds, kParked);
+    for (Sprite* spot : foam_) kit::moveAfter(spot, kClockClearDelay, kClockOffSeconds, kParked);
     scheduleOnce([this](float) { First_tool_particle(); }, kClockBurstDelay, kClockBurstKey);
     scheduleOnce([this](float) { Level_zoom(); }, kClockFinishDelay, kFinishKey);
 }

@@ -12,7 +12,7 @@
 
 #include <array>
 
-#include "game/scenes/chores/ChoreKit.h"
+#include "game/scenes/kit/Kit.h"
 #include "game/scenes/shell/LevelFrame.h"
 
 namespace eng {
@@ -60,7 +60,7 @@ public:
     eng::Sprite* toolPanel() const { return panel_; }
     eng::Sprite* tipProbe() const { return probe_; }
     eng::ParticleSystem* bubbles() const { return bubbles_; }
-    const chores::LoopSound& brushSound() const { return brushSound_; }
+    const kit::LoopSound& brushSound() const { return brushSound_; }
     // The clock's face, null until the clock has started.
     eng::Sprite* clockFace() const { return clockFace_; }
 
@@ -79,7 +79,7 @@ private:
     void clearDirtLater(eng::Sprite* dirt);
 
     int heldTool_ = kNoTool;
-    chores::LoopSound brushSound_;
+    kit::LoopSound brushSound_;
     eng::Sprite* probe_ = nullptr;
     eng::Sprite* topDirt_ = nullptr;
     eng::Sprite* middleDirt_ = nullptr;

@@ -17,7 +17,7 @@
 #include "game/app/Navigation.h"
 #include "game/app/SceneFactory.h"
 #include "game/app/SpriteHelpers.h"
-#include "game/scenes/shell/SceneTable.h"
+#include "game/SceneTable.h"
 
 using namespace eng;
 

@@ -12,7 +12,7 @@
 #include "game/app/BridgeClass.h"
 #include "game/app/SceneFactory.h"
 #include "game/app/SpriteHelpers.h"
-#include "game/scenes/shell/SceneTable.h"
+#include "game/SceneTable.h"
 
 namespace {
 

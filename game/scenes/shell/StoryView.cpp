@@ -15,7 +15,7 @@
 #include "game/app/SpriteHelpers.h"
 #include "game/scenes/shell/CharacterRig.h"
 #include "game/scenes/shell/LevelFrame.h"
-#include "game/scenes/shell/SceneTable.h"
+#include "game/SceneTable.h"
 
 using namespace eng;
 

@@ -1,7 +1,8 @@
-// What the house chores share beyond the level frame: timed marks on nodes
-// ("on the node, wait t then ..."), the forever pulses and blinks, hint
-// hands, frame loops, sending a piece home, the scrub rules that turn a
-// mark's opacity into progress, and the looping tool sound.
+// What every scene group that plays with tools shares beyond the level
+// frame: timed marks on nodes ("on the node, wait t then ..."), the forever
+// pulses and blinks, hint hands, frame loops, sending a piece home, the
+// scrub rules that turn a mark's opacity into progress, and the looping
+// tool sound.
 #pragma once
 
 #include <functional>
@@ -16,7 +17,7 @@ class Node;
 class Sprite;
 }  // namespace eng
 
-namespace chores {
+namespace kit {
 
 // ---- "on the node, wait t then ..." ----
 void after(eng::Node* node, float seconds, eng::FiniteTimeAction* action);
@@ -87,4 +88,4 @@ private:
     bool playing_ = false;
 };
 
-}  // namespace chores
+}  // namespace kit

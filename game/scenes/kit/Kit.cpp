@@ -1,4 +1,4 @@
-#include "game/scenes/chores/ChoreKit.h"
+#include "game/scenes/kit/Kit.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 
 using namespace eng;
 
-namespace chores {
+namespace kit {
 
 void after(Node* node, float seconds, FiniteTimeAction* action) {
     node->runAction(Sequence::create(DelayTime::create(seconds), action, nullptr));
@@ -129,4 +129,4 @@ void LoopSound::stop() {
     playing_ = false;
 }
 
-}  // namespace chores
+}  // namespace kit

@@ -1,4 +1,4 @@
-#include "game/scenes/shell/SceneTable.h"
+#include "game/SceneTable.h"
 
 #include <vector>
 
