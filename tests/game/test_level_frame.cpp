@@ -13,13 +13,13 @@
 #include "engine/run/EventDispatcher.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "game/SceneTable.h"
 #include "game/app/Globals.h"
 #include "game/app/Navigation.h"
 #include "game/app/SceneFactory.h"
 #include "game/app/SpriteHelpers.h"
 #include "game/scenes/shell/LevelFrame.h"
 #include "game/scenes/shell/LoadingScreen.h"
-#include "game/SceneTable.h"
 #include "game/scenes/shell/StoryView.h"
 #include "game_test_support.h"
 
@@ -109,7 +109,8 @@ TEST_F(LevelFrameTest, DuringTheStartLockNoTouchReachesAnythingTheStoryIncluded)
     eng::Director::getInstance()->replaceScene(LoadingScreen::createScene(kProbeSceneId, false));
     ASSERT_TRUE(stepUntil(
         [this] {
-            return !eng::Director::getInstance()->isInTransition() && !driver_->findByType<ChoreProbe>().empty();
+            return !eng::Director::getInstance()->isInTransition() &&
+                   !driver_->findByType<ChoreProbe>().empty();
         },
         6.0));
     const std::vector<ChoreProbe*> probes = driver_->findByType<ChoreProbe>();
@@ -186,7 +187,8 @@ TEST_F(LevelFrameTest, AfterATrioButtonEveryLaterTapDoesNothingAndTheRouterComes
         FollowOnProbe* probe = openReadyProbe<FollowOnProbe>();
         ASSERT_NE(probe, nullptr) << c.name;
         probe->runFinishSequence();
-        eng::Sprite* const buttons[] = {probe->getMenuButton(), probe->getNextButton(), probe->getRetryButton()};
+        eng::Sprite* const buttons[] = {probe->getMenuButton(), probe->getNextButton(),
+                                        probe->getRetryButton()};
         eng::AudioEngine::getInstance()->clearEvents();
 
         tapNode(buttons[int(c.first)]);
@@ -332,6 +334,27 @@ TEST_F(LevelFrameTest, OwnListenerSwitchTakesTheLatestHoldAndLeavesTheKeysAlone)
     EXPECT_EQ(probe->ownTouches, 1);
 }
 
+TEST_F(LevelFrameTest, TheCarGamesRegisterByRegisterTouchAfterTwoSeconds) {
+    startDriver();
+    CarProbe* car = openProbe<CarProbe>();
+    ASSERT_NE(car, nullptr);
+    EXPECT_TRUE(car->isScheduled("registerTouch"));
+    EXPECT_FALSE(car->isScheduled("setTouchRegister"));
+    driver_->step(1.9);
+    EXPECT_EQ(car->getTouchListener(), nullptr);
+    driver_->step(0.2);
+    ASSERT_NE(car->getTouchListener(), nullptr);
+    EXPECT_TRUE(car->getTouchListener()->isEnabled());
+    ChoreProbe* chore = openProbe<ChoreProbe>();
+    ASSERT_NE(chore, nullptr);
+    EXPECT_TRUE(chore->isScheduled("setTouchRegister"));
+    EXPECT_FALSE(chore->isScheduled("registerTouch"));
+    for (const FrameScene row : {FrameScene::TyreRepair, FrameScene::CarRepairLevel3, FrameScene::EngineView,
+                                 FrameScene::CarWashLevel2, FrameScene::Car_Makeover}) {
+        EXPECT_EQ(frameVariant(row).registration, FrameVariant::Registration::RegisterTouch) << int(row);
+    }
+}
+
 TEST_F(LevelFrameTest, LeavingDuringTheStartLockGivesTheNextSceneItsInput) {
     startDriver();
     keyBackPopupAction = 10;  // as when the level map starts a level
@@ -345,7 +368,8 @@ TEST_F(LevelFrameTest, LeavingDuringTheStartLockGivesTheNextSceneItsInput) {
     // own switch-on was still 0.5 s away).
     ASSERT_TRUE(stepUntil(
         [this] {
-            return !eng::Director::getInstance()->isInTransition() && driver_->runningSceneClass() == "LoadingScreen";
+            return !eng::Director::getInstance()->isInTransition() &&
+                   driver_->runningSceneClass() == "LoadingScreen";
         },
         3.0));
     EXPECT_LT(driver_->gameTime() - openedAt, 2.0);

@@ -95,8 +95,6 @@ TEST_F(RigTest, NothingChosenWearsTheDefaultsAndHidesTheRest) {
         {"map girl's goggles", rigs::mapGirl, "DV_Gogals1.png", true},
         {"map Daddy's shirt", rigs::mapDaddy, "DV_Daddy_Use_Shirt_0.png", false},
         {"map Daddy's glasses", rigs::mapDaddy, "DV_Daddy_Use_Glasses_1.png", true},
-        {"plain seat", rigs::mapCar, "CV_UseItem_2_1.png", false},
-        {"plain tyre", rigs::mapCar, "cv_useitem_5_0.png", false},
     };
     for (const UnchosenCase& c : cases) {
         EXPECT_TRUE(shows(shownBy(c.layout()), c.file, c.hidden)) << c.what << ": " << c.file;
@@ -118,22 +116,12 @@ TEST_F(RigTest, AChosenItemShowsItsNumberAndIsWorn) {
         {"girl's dress", &Girl_Dress, 7, rigs::mapGirl, "DV_Girl_Use_Dress_7.png"},
         {"Daddy's shoes", &Daddy_Shoes, 2, rigs::storyDaddy, "DV_Daddy_Use_Shoes_2.png"},
         {"Daddy's shirt", &Daddy_Shirt, 3, rigs::mapDaddy, "DV_Daddy_Use_Shirt_3.png"},
-        {"car body", &Car_Color, 9, rigs::mapCar, "CV_UseItem_1_9.png"},
-        {"car tyre", &Car_Tyer, 3, rigs::mapCar, "CV_UseItem_5_3.png"},
     };
     for (const ChosenCase& c : cases) {
         resetChosenItems();
         *c.global = c.value;
         EXPECT_TRUE(shows(shownBy(c.layout()), c.file, false)) << c.what;
     }
-}
-
-TEST_F(RigTest, BothTyresFollowTheChosenTyre) {
-    Car_Tyer = 6;
-    const std::vector<Shown> car = shownBy(rigs::mapCar());
-    ASSERT_GT(car.size(), rigs::kCarSecondTyre);
-    EXPECT_EQ(car[rigs::kCarFirstTyre].file, "CV_UseItem_5_6.png");
-    EXPECT_EQ(car[rigs::kCarSecondTyre].file, "CV_UseItem_5_6.png");
 }
 
 TEST_F(RigTest, AnOutOfRangeChoiceFallsBackToTheDefault) {
@@ -299,13 +287,6 @@ TEST_F(BuiltRigTest, TheMapDaddyStartsHappy) {
     EXPECT_EQ(daddy.lips->getResourceName(), "SV_Daddy_Lips_Happy.png");
     driver_->step(3.2);
     EXPECT_EQ(daddy.lips->getResourceName(), "SV_Daddy_Lips_normal.png");
-}
-
-TEST_F(BuiltRigTest, TheCarHasNoLoops) {
-    const BuiltRig car = buildOnStage(rigs::mapCar());
-    EXPECT_EQ(car.eyesClosed, nullptr);
-    EXPECT_EQ(car.lips, nullptr);
-    for (const eng::Sprite* part : car.sprites) EXPECT_EQ(part->getNumberOfRunningActions(), 0u);
 }
 
 }  // namespace

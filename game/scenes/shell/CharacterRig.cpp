@@ -106,35 +106,6 @@ const RigPicture kMapDaddy[] = {
      nullptr},
 };
 
-// The plain tyre has a file of its own; a chosen tyre comes from the
-// makeover's items.
-const RigPicture kMapCar[] = {
-    {"CV_UseItem_2_%d.png", &Car_Sit, U::PictureOne, {642, 326}, 0, 1, 1, 0, R::None, nullptr},
-    {"CV_UseItem_1_%d.png", &Car_Color, U::PictureOne, {525, 230}, 5, 1, 1, 0, R::None, nullptr},
-    {"CV_UseItem_3_%d.png", &Car_Glass, U::PictureOne, {368, 316}, 5, 1, 1, 0, R::None, nullptr},
-    {"CV_UseItem_4_%d.png", &Car_Stiker, U::PictureOne, {519, 183}, 5, 1, 1, 0, R::None, nullptr},
-    {"CV_UseItem_5_%d.png",
-     &Car_Tyer,
-     U::PictureOne,
-     {285.52f, 138.67f},
-     5,
-     1,
-     1,
-     0,
-     R::None,
-     "cv_useitem_5_0.png"},
-    {"CV_UseItem_5_%d.png",
-     &Car_Tyer,
-     U::PictureOne,
-     {738.48f, 138.67f},
-     5,
-     1,
-     1,
-     0,
-     R::None,
-     "cv_useitem_5_0.png"},
-};
-
 template <size_t N>
 RigSpec specOf(const char* name, const RigPicture (&rows)[N], const LipsLoop* lips) {
     return RigSpec{name, rows, N, lips};
@@ -236,11 +207,6 @@ const RigSpec& mapGirl() {
 
 const RigSpec& mapDaddy() {
     static const RigSpec layout = specOf("map Daddy", kMapDaddy, &kDaddyLips);
-    return layout;
-}
-
-const RigSpec& mapCar() {
-    static const RigSpec layout = specOf("car", kMapCar, nullptr);
     return layout;
 }
 

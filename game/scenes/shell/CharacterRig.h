@@ -1,6 +1,7 @@
 // A rig is a plain layer of separate pictures (eye whites, eyeballs, face,
-// lips, closed eyes, worn items...) built from a table, so the girl, Daddy
-// and the family car are data and one builder puts any of them together.
+// lips, closed eyes, worn items...) built from a table, so the girl and Daddy
+// are data and one builder puts either of them together (the family car
+// has a builder of its own, kit/CarBuilder).
 // Each screen that shows a character builds its own copy from its own table;
 // the copies of the story overlay and the level map stand at the bottom of
 // this header, and later screens (long drive, dress-up, spa) add theirs.
@@ -109,9 +110,4 @@ const RigSpec& storyGirl();
 const RigSpec& storyDaddy();
 const RigSpec& mapGirl();
 const RigSpec& mapDaddy();
-// The family car on the level map: its parts with the chosen car items.
-const RigSpec& mapCar();
-// Row numbers of the car's parts that the map's drive loop moves.
-constexpr size_t kCarFirstTyre = 4;
-constexpr size_t kCarSecondTyre = 5;
 }  // namespace rigs

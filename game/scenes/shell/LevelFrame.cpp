@@ -22,50 +22,56 @@ namespace {
 using B = FrameVariant::Buttons;
 using T = FrameVariant::TouchSwitch;
 using N = FrameVariant::NextRoute;
+constexpr FrameVariant::Registration kRegisterTouch = FrameVariant::Registration::RegisterTouch;
 
-// scene, class, P, S, buttons, z, L, T, R, V, Next, log touch end, Menu pulses at the finish
+// scene, class, P, S, buttons, z, L, T, R, V, Next, log touch end, Menu pulses at the finish,
+// registration step
 const FrameVariant kVariants[] = {
-    {FrameScene::MainScreen, "MainScreen", false, false, B::Own, 1, false, T::None, 2, false, N::None, false, false},
-    {FrameScene::LevelScreen, "LevelScreen", false, false, B::Own, 100, false, T::None, 3, false, N::None, false, false},
-    {FrameScene::Leaving_Room_View, "Leaving_Room_View", true, true, B::Trio, 5000, true, T::Dispatcher, 2, false,
-     N::NextLevel, true, false},
-    {FrameScene::Dish_View, "Dish_View", true, true, B::MenuOnly, 5000, true, T::Dispatcher, 2, false, N::None, true,
+    {FrameScene::MainScreen, "MainScreen", false, false, B::Own, 1, false, T::None, 2, false, N::None, false,
      false},
-    {FrameScene::Dish_Second_View, "Dish_Second_View", false, false, B::Trio, 5000, true, T::Dispatcher, 2, false,
-     N::NextLevel, true, false},
-    {FrameScene::Toilet_View, "Toilet_View", true, true, B::Trio, 5000, true, T::Dispatcher, 2, false, N::NextLevel,
-     true, false},
-    {FrameScene::Ironing_Fun_View, "Ironing_Fun_View", true, true, B::MenuOnly, 5000, true, T::Dispatcher, 2, false,
-     N::None, true, false},
-    {FrameScene::Ironing_Fun_Third_View, "Ironing_Fun_Third_View", true, false, B::Trio, 5000, true, T::Dispatcher, 2,
+    {FrameScene::LevelScreen, "LevelScreen", false, false, B::Own, 100, false, T::None, 3, false, N::None,
+     false, false},
+    {FrameScene::Leaving_Room_View, "Leaving_Room_View", true, true, B::Trio, 5000, true, T::Dispatcher, 2,
      false, N::NextLevel, true, false},
-    {FrameScene::Manicure, "Manicure", true, true, B::Trio, 5000, true, T::Dispatcher, 2, true, N::NextLevel, false,
-     false},
-    {FrameScene::Pedicure_Leg_Part, "Pedicure_Leg_Part", true, true, B::None, 5000, false, T::None, 2, false, N::None,
-     true, false},
-    {FrameScene::Pedicure, "Pedicure", true, false, B::Trio, 5000, true, T::Dispatcher, 2, false, N::NextLevel, true,
-     false},
-    {FrameScene::Spa, "Spa", true, true, B::Trio, 5000, true, T::Dispatcher, 2, true, N::NextLevel, false, false},
-    {FrameScene::DressUpView_Girl, "DressUpView_Girl", true, true, B::Trio, 5000, true, T::Dispatcher, 2, true,
+    {FrameScene::Dish_View, "Dish_View", true, true, B::MenuOnly, 5000, true, T::Dispatcher, 2, false,
+     N::None, true, false},
+    {FrameScene::Dish_Second_View, "Dish_Second_View", false, false, B::Trio, 5000, true, T::Dispatcher, 2,
+     false, N::NextLevel, true, false},
+    {FrameScene::Toilet_View, "Toilet_View", true, true, B::Trio, 5000, true, T::Dispatcher, 2, false,
      N::NextLevel, true, false},
-    {FrameScene::DressUpView_Daddy, "DressUpView_Daddy", false, true, B::Trio, 5000, true, T::Dispatcher, 2, true,
-     N::DriveOn, true, false},
-    {FrameScene::TyreRepair, "TyreRepair", false, true, B::Trio, 100, false, T::OwnListener, 2, false, N::DriveOn,
-     false, true},
-    {FrameScene::CarRepairLevel3, "CarRepairLevel3", false, true, B::Trio, 100, false, T::OwnListener, 2, false,
-     N::DriveOn, false, true},
-    {FrameScene::EngineView, "EngineView", false, true, B::Trio, 100, false, T::None, 2, false, N::DriveOn, false,
-     true},
-    {FrameScene::CarWashLevel2, "CarWashLevel2", false, true, B::Trio, 100, false, T::OwnListener, 2, false,
-     N::DriveOn, false, true},
-    {FrameScene::Car_Makeover, "Car_Makeover", false, true, B::Trio, 100, false, T::None, 2, false, N::DriveOn, false,
-     true},
-    {FrameScene::LongDriveView, "LongDriveView", false, true, B::Own, 100, false, T::None, 3, false, N::None, false,
+    {FrameScene::Ironing_Fun_View, "Ironing_Fun_View", true, true, B::MenuOnly, 5000, true, T::Dispatcher, 2,
+     false, N::None, true, false},
+    {FrameScene::Ironing_Fun_Third_View, "Ironing_Fun_Third_View", true, false, B::Trio, 5000, true,
+     T::Dispatcher, 2, false, N::NextLevel, true, false},
+    {FrameScene::Manicure, "Manicure", true, true, B::Trio, 5000, true, T::Dispatcher, 2, true, N::NextLevel,
+     false, false},
+    {FrameScene::Pedicure_Leg_Part, "Pedicure_Leg_Part", true, true, B::None, 5000, false, T::None, 2, false,
+     N::None, true, false},
+    {FrameScene::Pedicure, "Pedicure", true, false, B::Trio, 5000, true, T::Dispatcher, 2, false,
+     N::NextLevel, true, false},
+    {FrameScene::Spa, "Spa", true, true, B::Trio, 5000, true, T::Dispatcher, 2, true, N::NextLevel, false,
      false},
+    {FrameScene::DressUpView_Girl, "DressUpView_Girl", true, true, B::Trio, 5000, true, T::Dispatcher, 2,
+     true, N::NextLevel, true, false},
+    {FrameScene::DressUpView_Daddy, "DressUpView_Daddy", false, true, B::Trio, 5000, true, T::Dispatcher, 2,
+     true, N::DriveOn, true, false},
+    {FrameScene::TyreRepair, "TyreRepair", false, true, B::Trio, 100, false, T::OwnListener, 2, false,
+     N::DriveOn, false, true, kRegisterTouch},
+    {FrameScene::CarRepairLevel3, "CarRepairLevel3", false, true, B::Trio, 100, false, T::OwnListener, 2,
+     false, N::DriveOn, false, true, kRegisterTouch},
+    {FrameScene::EngineView, "EngineView", false, true, B::Trio, 100, false, T::None, 2, false, N::DriveOn,
+     false, true, kRegisterTouch},
+    {FrameScene::CarWashLevel2, "CarWashLevel2", false, true, B::Trio, 100, false, T::OwnListener, 2, false,
+     N::DriveOn, false, true, kRegisterTouch},
+    {FrameScene::Car_Makeover, "Car_Makeover", false, true, B::Trio, 100, false, T::None, 2, false,
+     N::DriveOn, false, true, kRegisterTouch},
+    {FrameScene::LongDriveView, "LongDriveView", false, true, B::Own, 100, false, T::None, 3, false, N::None,
+     false, false},
 };
 
 constexpr const char* kEnableTouchKey = "EnableTouch";
 constexpr const char* kRegisterKey = "setTouchRegister";
+constexpr const char* kRegisterTouchKey = "registerTouch";
 constexpr const char* kVoiceKey = "Start_Vocal";
 constexpr float kFinishPulseSeconds = 0.3f;
 
@@ -87,7 +93,8 @@ const FrameVariant& frameVariant(FrameScene scene) {
     for (const FrameVariant& v : kVariants) {
         if (v.scene == scene) return v;
     }
-    logMessage(LogLevel::Error, "frame", "no frame variant for scene %d; using the living room's", int(scene));
+    logMessage(LogLevel::Error, "frame", "no frame variant for scene %d; using the living room's",
+               int(scene));
     return kVariants[2];
 }
 
@@ -109,13 +116,16 @@ bool LevelFrame::buildFrame(const std::string& backgroundFile, const TrioLayout&
     if (variant_.storyOverlay) {
         if (StoryView* story = StoryView::create()) addChild(story, StoryView::kZOrder, StoryView::kTag);
     }
-    if (!backgroundFile.empty()) background_ = createSpriteBG(this, backgroundFile, designCentre(), 0, 1.0f, 1.0f);
+    if (!backgroundFile.empty())
+        background_ = createSpriteBG(this, backgroundFile, designCentre(), 0, 1.0f, 1.0f);
     buildButtons(layout);
     return true;
 }
 
 void LevelFrame::buildButtons(const TrioLayout& layout) {
-    if (variant_.buttons != FrameVariant::Buttons::Trio && variant_.buttons != FrameVariant::Buttons::MenuOnly) return;
+    if (variant_.buttons != FrameVariant::Buttons::Trio &&
+        variant_.buttons != FrameVariant::Buttons::MenuOnly)
+        return;
     const float y = topButtonRowY();
     const float edge = edgeButtonOffset();
     const unsigned z = unsigned(variant_.buttonZ);
@@ -124,7 +134,8 @@ void LevelFrame::buildButtons(const TrioLayout& layout) {
     if (variant_.buttons == FrameVariant::Buttons::MenuOnly) return;
     nextButton_ = createSprite(this, "setting_Next.png", Vec2(layout.nextX - edge, y), z, 1.0f, 1.0f);
     nextButton_->setScale(0.0f);
-    const float retryX = layout.retryX >= 0.0f ? layout.retryX - edge : (isLandscapeDesign() ? edge + 969.0f : 713.0f);
+    const float retryX =
+        layout.retryX >= 0.0f ? layout.retryX - edge : (isLandscapeDesign() ? edge + 969.0f : 713.0f);
     const float retryY = layout.retryY >= 0.0f ? layout.retryY : y;
     retryButton_ = createSprite(this, "setting_ReTry.png", Vec2(retryX, retryY), z, 1.0f, 1.0f);
     retryButton_->setOpacity(0);
@@ -133,7 +144,11 @@ void LevelFrame::buildButtons(const TrioLayout& layout) {
 void LevelFrame::finishBuild() {
     if (variant_.startLock) switchInputOff(kStartLockSeconds);
     if (variant_.openingVoice) scheduleOnce([this](float) { Start_Vocal(); }, kVoiceDelay, kVoiceKey);
-    scheduleOnce([this](float) { setTouchRegister(); }, variant_.registerDelay, kRegisterKey);
+    if (variant_.registration == FrameVariant::Registration::RegisterTouch) {
+        scheduleOnce([this](float) { registerTouch(); }, variant_.registerDelay, kRegisterTouchKey);
+    } else {
+        scheduleOnce([this](float) { setTouchRegister(); }, variant_.registerDelay, kRegisterKey);
+    }
 }
 
 void LevelFrame::switchInputOff(float seconds) {
@@ -168,7 +183,11 @@ void LevelFrame::HoldTouchOFF(float seconds) {
     scheduleOnce([this](float) { EnableTouch(); }, seconds, kEnableTouchKey);
 }
 
-void LevelFrame::setTouchRegister() {
+void LevelFrame::setTouchRegister() { registerListeners(); }
+
+void LevelFrame::registerTouch() { registerListeners(); }
+
+void LevelFrame::registerListeners() {
     if (touchListener_) return;
     touchListener_ = EventListenerTouchOneByOne::create();
     touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchesBegan(t, e); };
@@ -209,8 +228,9 @@ void LevelFrame::endTouch(Touch* touch) {
 }
 
 void LevelFrame::pulseThen(Node* button, const std::function<void()>& route) {
-    button->runAction(Sequence::create(ScaleTo::create(kPulseSeconds, 0.9f), ScaleTo::create(kPulseSeconds, 1.0f),
-                                       CallFunc::create(route), nullptr));
+    button->runAction(Sequence::create(ScaleTo::create(kPulseSeconds, 0.9f),
+                                       ScaleTo::create(kPulseSeconds, 1.0f), CallFunc::create(route),
+                                       nullptr));
 }
 
 bool LevelFrame::pressTrioButton() {
@@ -247,9 +267,9 @@ void LevelFrame::runFinishSequence() {
     if (retryButton_) retryButton_->setOpacity(255);
     if (nextButton_) nextButton_->setScale(1.0f);
     if (variant_.menuPulsesAtFinish && menuButton_) {
-        menuButton_->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(kFinishPulseSeconds, 0.9f),
-                                                                      ScaleTo::create(kFinishPulseSeconds, 1.0f),
-                                                                      nullptr)));
+        menuButton_->runAction(
+            RepeatForever::create(Sequence::create(ScaleTo::create(kFinishPulseSeconds, 0.9f),
+                                                   ScaleTo::create(kFinishPulseSeconds, 1.0f), nullptr)));
     }
 }
 

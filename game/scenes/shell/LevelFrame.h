@@ -49,20 +49,24 @@ struct FrameVariant {
     enum class Buttons { Own, Trio, MenuOnly, None };
     enum class TouchSwitch { None, Dispatcher, OwnListener };
     enum class NextRoute { None, NextLevel, DriveOn };
+    // Which of the two registration steps the scene schedules; both register
+    // the same listeners.
+    enum class Registration { SetTouchRegister, RegisterTouch };
 
     FrameScene scene;
     const char* className;
-    bool texturePurge;    // P
-    bool storyOverlay;    // S
-    Buttons buttons;      // B
+    bool texturePurge;  // P
+    bool storyOverlay;  // S
+    Buttons buttons;    // B
     int buttonZ;
-    bool startLock;       // L
+    bool startLock;           // L
     TouchSwitch touchSwitch;  // T
-    float registerDelay;  // R
-    bool openingVoice;    // V
+    float registerDelay;      // R
+    bool openingVoice;        // V
     NextRoute next;
-    bool logTouchEnd;     // "Vec2(x,y)" on every touch end
+    bool logTouchEnd;  // "Vec2(x,y)" on every touch end
     bool menuPulsesAtFinish;
+    Registration registration = Registration::SetTouchRegister;
 };
 
 const FrameVariant& frameVariant(FrameScene scene);
@@ -102,6 +106,9 @@ public:
     // Dispatcher scenes: everything off, EnableTouch once after the delay.
     void switchInputOff(float seconds);
     void setTouchRegister();
+    // The same registration under the name the car games, the overlays and
+    // the pop-ups schedule. Registering twice keeps the first listeners.
+    void registerTouch();
     virtual void Start_Vocal();
 
     // The level is done: the completion particles and sound, ReTry and Next
@@ -163,6 +170,7 @@ protected:
 
 private:
     void buildButtons(const TrioLayout& layout);
+    void registerListeners();
     void updateTouchPoint(eng::Touch* touch);
 
     const FrameVariant& variant_;

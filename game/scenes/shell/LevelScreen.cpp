@@ -11,13 +11,14 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/SceneTable.h"
 #include "game/app/BridgeClass.h"
 #include "game/app/Feedback.h"
 #include "game/app/Globals.h"
 #include "game/app/Navigation.h"
 #include "game/app/SceneFactory.h"
 #include "game/app/SpriteHelpers.h"
-#include "game/SceneTable.h"
+#include "game/scenes/kit/CarBuilder.h"
 
 using namespace eng;
 
@@ -242,12 +243,11 @@ void LevelScreen::createBG() {
 }
 
 void LevelScreen::createCar() {
-    const BuiltRig car = CharacterRig::build(rigs::mapCar());
-    car_ = car.layer;
+    car_ = Layer::create();
     addChild(car_, kCarZ);
     car_->setScale(kCarScaleX, kCarScaleY);
     car_->setPosition(kCarPosition);
-    for (size_t i = 0; i < carParts_.size() && i < car.sprites.size(); ++i) carParts_[i] = car.sprites[i];
+    carParts_ = kit::CarBuilder::build(car_, kit::cars::roadCar());
 }
 
 void LevelScreen::createDaddy() {

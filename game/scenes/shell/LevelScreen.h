@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "game/scenes/kit/CarBuilder.h"
 #include "game/scenes/shell/CharacterRig.h"
 #include "game/scenes/shell/LevelFrame.h"
 
@@ -62,8 +63,9 @@ public:
     eng::Sprite* getTile(int i) const { return tiles_[size_t(i)]; }
     eng::Sprite* getRoad(int i) const { return roads_[size_t(i)]; }
     eng::Layer* getCar() const { return car_; }
-    eng::Sprite* getFirstTyre() const { return carParts_[rigs::kCarFirstTyre]; }
-    eng::Sprite* getSecondTyre() const { return carParts_[rigs::kCarSecondTyre]; }
+    const kit::BuiltCar& getCarParts() const { return carParts_; }
+    eng::Sprite* getFirstTyre() const { return carParts_.part(kit::CarPart::FirstTyre); }
+    eng::Sprite* getSecondTyre() const { return carParts_.part(kit::CarPart::SecondTyre); }
     eng::Layer* getGirlRig() const { return girl_; }
     eng::Layer* getDaddyRig() const { return daddy_; }
     const std::array<eng::Sprite*, 4>& getRiderBodies() const { return riderBodies_; }
@@ -90,7 +92,7 @@ private:
     std::array<eng::Sprite*, kTileCount> tiles_{};
     std::array<eng::Sprite*, kTileCount> roads_{};
     eng::Layer* car_ = nullptr;
-    std::array<eng::Sprite*, 6> carParts_{};
+    kit::BuiltCar carParts_;
     eng::Layer* girl_ = nullptr;
     eng::Layer* daddy_ = nullptr;
     std::array<eng::Sprite*, 4> riderBodies_{};
