@@ -8,11 +8,11 @@
 #include "engine/platform/Log.h"
 #include "engine/run/Director.h"
 #include "engine/run/TransitionFade.h"
+#include "game/SceneTable.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/BridgeClass.h"
 #include "game/app/Globals.h"
 #include "game/scenes/shell/LoadingScreen.h"
-#include "game/SceneTable.h"
 
 namespace {
 
@@ -81,6 +81,15 @@ void destroyApplication() { applicationHolder().reset(); }
 void nativeRewardedVideoCompleted() { BridgeClass::setRewardedVideoCompleted(); }
 
 void nativeBackKey() {
+    // A scene covered by a pushed router (a rewarded video asked for over a
+    // level) waits below it to run again; replacing the router would leave
+    // that scene stacked for good, paused, with its video check never run.
+    // The router pops back by itself within two seconds, and the key then
+    // works on the level as usual.
+    if (keyBackPopupAction != kBackKeyMainScreen && !eng::Director::getInstance()->getSceneStack().empty()) {
+        eng::logMessage(eng::LogLevel::Info, kLogTag, "back key while a router covers the level: ignored");
+        return;
+    }
     switch (keyBackPopupAction) {
         case kBackKeyMainScreen:
             eng::logMessage(eng::LogLevel::Info, kLogTag, "back key on the main screen: ending the game");

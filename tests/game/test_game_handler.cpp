@@ -21,9 +21,11 @@ struct FlagFamily {
 };
 
 const FlagFamily kFamilies[] = {
-    {"girl", &GameHandler::setGirlDPVideoBtn, &GameHandler::getGirlDPVideoBtn, "GirlDPVideoBtn_", 1, 7, 1, 10},
+    {"girl", &GameHandler::setGirlDPVideoBtn, &GameHandler::getGirlDPVideoBtn, "GirlDPVideoBtn_", 1, 7, 1,
+     10},
     {"daddy", &GameHandler::setBoyDPVideoBtn, &GameHandler::getBoyDPVideoBtn, "BoyDPVideoBtn_", 1, 5, 1, 10},
-    {"car", &GameHandler::setCarDecoVideoBtn, &GameHandler::getCarDecoVideoBtn, "CarDecoVideoBtn_", 0, 4, 0, 9},
+    {"car", &GameHandler::setCarDecoVideoBtn, &GameHandler::getCarDecoVideoBtn, "CarDecoVideoBtn_", 0, 4, 0,
+     9},
 };
 
 std::string key(const FlagFamily& f, int category, int item) {
@@ -102,10 +104,8 @@ struct KeyCase {
 
 TEST_F(GameHandlerTest, KeysArePlainDecimalAndNeverCollide) {
     const KeyCase cases[] = {
-        {0, 3, 10, "GirlDPVideoBtn_3_10", 31, 0},
-        {0, 31, 0, "GirlDPVideoBtn_31_0", 3, 10},
-        {1, 1, 10, "BoyDPVideoBtn_1_10", 11, 0},
-        {2, 0, 9, "CarDecoVideoBtn_0_9", 0, 90},
+        {0, 3, 10, "GirlDPVideoBtn_3_10", 31, 0}, {0, 31, 0, "GirlDPVideoBtn_31_0", 3, 10},
+        {1, 1, 10, "BoyDPVideoBtn_1_10", 11, 0},  {2, 0, 9, "CarDecoVideoBtn_0_9", 0, 90},
         {2, 1, 2, "CarDecoVideoBtn_1_2", 12, 0},
     };
     for (const KeyCase& c : cases) {
@@ -144,6 +144,28 @@ TEST_F(GameHandlerTest, FlagsOutliveTheRunAndStayTrue) {
     EXPECT_TRUE(GameHandler::get()->getBoyDPVideoBtn(5, 10));
     EXPECT_TRUE(fileHasTrue("CarDecoVideoBtn_0_0"));
     EXPECT_TRUE(fileMentions("AdScaleRatio"));
+}
+
+}  // namespace
+
+namespace {
+
+// The video locks reach the flags by key format; the format must name the
+// same keys as the named operations, and only our own formats are taken.
+TEST_F(GameHandlerTest, FlagsByFormatAreTheNamedFlagsAndNoOthers) {
+    startDriver();
+    GameHandler* flags = GameHandler::get();
+    flags->setVideoBtnFlag(GameHandler::kDaddyDressUpFormat, 4, 6);
+    EXPECT_TRUE(flags->getBoyDPVideoBtn(4, 6));
+    EXPECT_TRUE(fileHasTrue("BoyDPVideoBtn_4_6"));
+    flags->setCarDecoVideoBtn(1, 3);
+    EXPECT_TRUE(flags->getVideoBtnFlag("CarDecoVideoBtn_%d_%d", 1, 3));
+    EXPECT_FALSE(flags->getVideoBtnFlag(GameHandler::kGirlDressUpFormat, 4, 6));
+
+    flags->setVideoBtnFlag("%s%s%n", 1, 2);
+    flags->setVideoBtnFlag(nullptr, 1, 2);
+    EXPECT_FALSE(flags->getVideoBtnFlag("%s%s%n", 1, 2));
+    EXPECT_FALSE(fileMentions("%s%s%n"));
 }
 
 }  // namespace
