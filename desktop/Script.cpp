@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 
 namespace desk {
@@ -156,15 +158,31 @@ ScriptParseResult parseScript(const std::string& text, const std::string& source
 }
 
 ScriptParseResult loadScriptFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        ScriptParseResult result;
-        result.error = path + ":0: cannot read the script file";
-        return result;
+    ScriptParseResult failed;
+    // A directory opens like a file on Linux and then reads as nothing: it
+    // would play as an empty script and pass.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        failed.error = path + ":0: is a directory, not a script file";
+        return failed;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parseScript(text.str(), path);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        failed.error = path + ":0: cannot open the script file: " + std::strerror(errno);
+        return failed;
+    }
+    std::string text;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    const bool readFailed = std::ferror(file) != 0;
+    const int readErrno = errno;
+    std::fclose(file);
+    if (readFailed) {
+        failed.error = path + ":0: cannot read the script file: " + std::strerror(readErrno);
+        return failed;
+    }
+    return parseScript(text, path);
 }
 
 void ScriptPlayer::runDue(double now, ScriptTarget& target) {

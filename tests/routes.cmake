@@ -129,6 +129,14 @@ file(WRITE ${WR_ROUTES_OUT}/garbled.txt "# a typo on line 3\ntap 10 10\ntapp 3 4
 wr_add_program_test(wimbleroost_garbled_script
                     ARGS --headless --script ${WR_ROUTES_OUT}/garbled.txt
                     EXIT 2 STDERR_MATCH "garbled\\.txt:3: unknown command 'tapp'")
+# A script path that is a directory, missing or unreadable is a bad option,
+# not an empty script.
+wr_add_program_test(wimbleroost_script_directory ARGS --headless --script ${WR_ROUTES_OUT}
+                    EXIT 2 STDERR_MATCH "routes:0: is a directory, not a script file")
+wr_add_program_test(wimbleroost_script_missing ARGS --headless --script ${WR_ROUTES_OUT}/no-such-script.txt
+                    EXIT 2 STDERR_MATCH "no-such-script\\.txt:0: cannot open the script file: No such file")
+wr_add_program_test(wimbleroost_script_unreadable ARGS --headless --script /proc/self/mem
+                    EXIT 2 STDERR_MATCH "mem:0: cannot read the script file: Input/output error")
 wr_add_program_test(wimbleroost_bad_option ARGS --window 0x600 EXIT 2 STDERR_MATCH "bad value '0x600' for --window")
 
 # ---- start-up and a clean quit from the main screen's exit pop-up ----
