@@ -26,13 +26,14 @@
 #include "engine/run/GLView.h"
 #include "engine/run/TransitionFade.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/RenderQueue.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/SceneTable.h"
 #include "game/app/AppEntry.h"
 #include "game/app/Globals.h"
 #include "game/scenes/shell/LevelScreen.h"
 #include "game/scenes/shell/LoadingScreen.h"
-#include "game/SceneTable.h"
 
 #ifndef WR_ASSET_DIR
 #define WR_ASSET_DIR "assets"
@@ -136,6 +137,7 @@ bool Driver::start() {
     }
     error_.clear();
     errorStatus_ = 0;
+    eng::RenderQueue::setCullingForAll(options_.culling);
     gameTime_ = 0.0;
     frames_ = 0;
     fixedBase_ = 0.0;
@@ -382,9 +384,11 @@ void Driver::frame(double dt) {
     // of the present (screenshots left out).
     using Clock = std::chrono::steady_clock;
     eng::Director* director = eng::Director::getInstance();
+    eng::RenderQueue::takeTally();  // drawing between frames is not this frame's
     const auto t0 = Clock::now();
     director->mainLoop(float(dt));
     const auto t1 = Clock::now();
+    const eng::DrawTally drawn = eng::RenderQueue::takeTally();
     ++frames_;
     if (dt == kFixedFrame) {
         ++fixedRun_;
@@ -401,6 +405,9 @@ void Driver::frame(double dt) {
     platform_->device()->present();
     const auto t3 = Clock::now();
     frameStats_.add(std::chrono::duration<double, std::milli>((t1 - t0) + (t3 - t2)).count());
+    const double windowArea =
+        double(platform_->device()->outputWidth()) * double(platform_->device()->outputHeight());
+    frameStats_.addDrawn(double(drawn.quads), windowArea > 0 ? drawn.coveredPixels / windowArea : 0.0);
 }
 
 void Driver::runScripts() {
@@ -520,8 +527,8 @@ void Driver::pinStartScene() {
     const int sceneId = game::startScene();
     const SceneRoute* route = findSceneRoute(sceneId);
     if (!route || !route->make || !route->className) {
-        eng::logMessage(eng::LogLevel::Warn, kTag, "--monkey-stay: scene number %d opens no scene; the monkey roams",
-                        sceneId);
+        eng::logMessage(eng::LogLevel::Warn, kTag,
+                        "--monkey-stay: scene number %d opens no scene; the monkey roams", sceneId);
         return;
     }
     const int level = isLevelNumber(sceneId) ? sceneId : -1;
@@ -559,7 +566,8 @@ void Driver::keepMonkeyOnStage() {
         monkeyAwaySince_ = gameTime_;
         return;
     }
-    if (gameTime_ - monkeyAwaySince_ + ScriptPlayer::kTimeEpsilon < kMonkeyAwaySeconds || !makeMonkeyStage_) return;
+    if (gameTime_ - monkeyAwaySince_ + ScriptPlayer::kTimeEpsilon < kMonkeyAwaySeconds || !makeMonkeyStage_)
+        return;
     eng::logMessage(eng::LogLevel::Debug, kTag, "monkey: back to %s after %.1f s on %s",
                     monkeyCounts_.stage.c_str(), gameTime_ - monkeyAwaySince_, now.c_str());
     makeMonkeyStage_();
@@ -670,6 +678,7 @@ int Driver::shutdown() {
     platform_.reset();
     if (logSink_) eng::removeLogSink(logSink_);
     logSink_ = 0;
+    eng::RenderQueue::setCullingForAll(true);
     started_ = false;
     shutDown_ = true;
 

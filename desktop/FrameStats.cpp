@@ -4,15 +4,25 @@
 
 namespace desk {
 
+namespace {
+
+// Median of an even count is the mean of the two middle samples.
+void medianAndWorst(std::vector<double> samples, double& median, double& worst) {
+    if (samples.empty()) return;
+    std::sort(samples.begin(), samples.end());
+    const size_t n = samples.size();
+    median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) * 0.5;
+    worst = samples.back();
+}
+
+}  // namespace
+
 FrameStatistics FrameStats::summary() const {
     FrameStatistics s;
     s.count = int(samples_.size());
-    if (samples_.empty()) return s;
-    std::vector<double> sorted = samples_;
-    std::sort(sorted.begin(), sorted.end());
-    const size_t n = sorted.size();
-    s.medianMs = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) * 0.5;
-    s.worstMs = sorted.back();
+    medianAndWorst(samples_, s.medianMs, s.worstMs);
+    medianAndWorst(quads_, s.medianQuads, s.worstQuads);
+    medianAndWorst(coverage_, s.medianCoverage, s.worstCoverage);
     return s;
 }
 

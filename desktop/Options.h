@@ -35,6 +35,9 @@ struct DriverOptions {
     bool monkeyStay = false;
     std::vector<std::string> missingHostMethods;
     ExitPopupAnswer exitPopup = ExitPopupAnswer::Stay;
+    // Off, the renderer draws every quad, even those that cannot show: for
+    // comparing pictures and draw figures with and without culling.
+    bool culling = true;
     bool help = false;
 
     static constexpr double kDefaultSeconds = 10.0;

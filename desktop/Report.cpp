@@ -148,6 +148,10 @@ std::string reportToJson(const RunReport& r) {
     frames.set("count", r.frames.count);
     frames.set("medianMs", r.frames.medianMs);
     frames.set("worstMs", r.frames.worstMs);
+    frames.set("medianQuads", r.frames.medianQuads);
+    frames.set("worstQuads", r.frames.worstQuads);
+    frames.set("medianCoverage", r.frames.medianCoverage);
+    frames.set("worstCoverage", r.frames.worstCoverage);
     root.set("frames", frames);
 
     JsonValue monkey = JsonValue::object();

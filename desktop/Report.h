@@ -47,6 +47,12 @@ struct FrameStatistics {
     int count = 0;
     double medianMs = 0.0;
     double worstMs = 0.0;
+    // Quads drawn a frame, and the pixels they covered in window areas (the
+    // drawn quads' areas clipped to their target, over the window's area).
+    double medianQuads = 0.0;
+    double worstQuads = 0.0;
+    double medianCoverage = 0.0;
+    double worstCoverage = 0.0;
 };
 
 struct RunReport {

@@ -13,6 +13,7 @@
 #include "engine/run/Director.h"
 #include "engine/run/EventDispatcher.h"
 #include "engine/run/Scheduler.h"
+#include "engine/scene/RenderQueue.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
@@ -480,9 +481,13 @@ void Node::visit(VisitContext& ctx, const AffineTransform& parentToWorld, uint8_
     // Children see the parent's opacity only when it cascades.
     const uint8_t passDown = cascadeOpacity_ ? displayed : 255;
     const std::vector<Node*>& children = getChildren();
+    // Nothing of a node shows at opacity 0 or scale 0, but its children may
+    // (they keep their own opacity unless it cascades).
+    const bool shows = displayed > 0 && scaleX_ != 0.0f && scaleY_ != 0.0f;
+    const bool drawn = shows || (ctx.queue && !ctx.queue->culls());
     size_t i = 0;
     for (; i < children.size() && children[i]->localZ_ < 0; ++i) children[i]->visit(ctx, toWorld, passDown);
-    draw(ctx, toWorld, displayed);
+    if (drawn) draw(ctx, toWorld, displayed);
     for (; i < children.size(); ++i) children[i]->visit(ctx, toWorld, passDown);
 }
 

@@ -1,14 +1,107 @@
 #include "engine/scene/RenderQueue.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
+namespace {
+
+// Batches looked back over when a command could join an earlier one.
+constexpr size_t kLookback = 8;
+
+bool gCullingForAll = true;
+DrawTally gTally;
+
+// Whether drawing these vertices under `blend` leaves every target pixel as
+// it was: a source alpha of 0 keeps the target for alpha, additive and
+// erase blending; premultiplied colour adds its colour, so it must be 0 too.
+bool leavesTargetAsItWas(BlendMode blend, const DeviceVertex& a, const DeviceVertex& b,
+                         const DeviceVertex& c) {
+    switch (blend) {
+        case BlendMode::Alpha:
+        case BlendMode::Additive:
+        case BlendMode::Erase:
+            return a.a == 0 && b.a == 0 && c.a == 0;
+        case BlendMode::Premultiplied: {
+            auto blank = [](const DeviceVertex& v) { return v.r == 0 && v.g == 0 && v.b == 0 && v.a == 0; };
+            return blank(a) && blank(b) && blank(c);
+        }
+        case BlendMode::Opaque:
+            return false;
+    }
+    return false;
+}
+
+struct Point {
+    double x, y;
+};
+
+// Area of a triangle clipped to the rectangle 0..w x 0..h.
+double clippedArea(const DeviceVertex& a, const DeviceVertex& b, const DeviceVertex& c, double w, double h) {
+    Point poly[16] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
+    Point next[16];
+    int n = 3;
+    // Left, right, top, bottom: keep the side where inside() holds.
+    for (int edge = 0; edge < 4 && n > 0; ++edge) {
+        auto inside = [&](const Point& p) {
+            switch (edge) {
+                case 0:
+                    return p.x >= 0.0;
+                case 1:
+                    return p.x <= w;
+                case 2:
+                    return p.y >= 0.0;
+                default:
+                    return p.y <= h;
+            }
+        };
+        auto cross = [&](const Point& p, const Point& q) {
+            const double bound = edge == 0 ? 0.0 : edge == 1 ? w : edge == 2 ? 0.0 : h;
+            if (edge < 2) {
+                const double t = (bound - p.x) / (q.x - p.x);
+                return Point{bound, p.y + t * (q.y - p.y)};
+            }
+            const double t = (bound - p.y) / (q.y - p.y);
+            return Point{p.x + t * (q.x - p.x), bound};
+        };
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const Point& p = poly[i];
+            const Point& q = poly[(i + 1) % n];
+            const bool pin = inside(p), qin = inside(q);
+            if (pin) next[m++] = p;
+            if (pin != qin) next[m++] = cross(p, q);
+        }
+        n = m;
+        std::copy(next, next + n, poly);
+    }
+    double twice = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const Point& p = poly[i];
+        const Point& q = poly[(i + 1) % n];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return std::fabs(twice) * 0.5;
+}
+
+}  // namespace
+
+void RenderQueue::setCullingForAll(bool on) { gCullingForAll = on; }
+
+bool RenderQueue::culls() const { return culling_ && gCullingForAll; }
+
+DrawTally RenderQueue::takeTally() {
+    const DrawTally t = gTally;
+    gTally = DrawTally();
+    return t;
+}
+
 void RenderQueue::addQuad(Texture* tex, BlendMode blend, const QueueVertex corners[4], float globalZ) {
-    Command c{tex, blend, globalZ, unsigned(commands_.size()), int(vertices_.size()), 4, int(indices_.size()), 6};
+    Command c{tex, blend, globalZ, unsigned(commands_.size()), int(vertices_.size()), 4, int(indices_.size()),
+              6};
     for (int i = 0; i < 4; ++i) vertices_.push_back(corners[i]);
-    const int base = 0;
-    const int idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
     for (int i : idx) indices_.push_back(i);
     if (tex) keepAlive_.emplace_back(tex);
     commands_.push_back(c);
@@ -31,40 +124,107 @@ void RenderQueue::addTriangles(Texture* tex, BlendMode blend, const std::vector<
     commands_.push_back(c);
 }
 
+RenderQueue::Batch& RenderQueue::batchFor(Texture* tex, BlendMode blend, float minX, float minY, float maxX,
+                                          float maxY) {
+    const bool lookBack = culls();
+    // A command may join an earlier batch of its texture and blend only when
+    // nothing drawn after that batch could touch its pixels. A pixel of
+    // margin keeps rounding at shared edges out of the question.
+    const size_t depth = lookBack ? std::min(kLookback, batchCount_) : std::min<size_t>(1, batchCount_);
+    for (size_t back = 1; back <= depth; ++back) {
+        Batch& b = batches_[batchCount_ - back];
+        if (b.tex == tex && b.blend == blend) {
+            b.minX = std::min(b.minX, minX);
+            b.minY = std::min(b.minY, minY);
+            b.maxX = std::max(b.maxX, maxX);
+            b.maxY = std::max(b.maxY, maxY);
+            return b;
+        }
+        const bool apart =
+            b.maxX + 1.0f <= minX || maxX + 1.0f <= b.minX || b.maxY + 1.0f <= minY || maxY + 1.0f <= b.minY;
+        if (!apart) break;
+    }
+    if (batchCount_ == batches_.size()) batches_.emplace_back();
+    Batch& b = batches_[batchCount_++];
+    b.tex = tex;
+    b.blend = blend;
+    b.minX = minX;
+    b.minY = minY;
+    b.maxX = maxX;
+    b.maxY = maxY;
+    b.vertices.clear();
+    b.indices.clear();
+    return b;
+}
+
 void RenderQueue::flush(GraphicsDevice& device, float designW, float designH, int targetW, int targetH) {
     std::stable_sort(commands_.begin(), commands_.end(),
                      [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
     const float sx = designW > 0 ? float(targetW) / designW : 1.0f;
     const float sy = designH > 0 ? float(targetH) / designH : 1.0f;
-
-    std::vector<DeviceVertex> batchV;
-    std::vector<int> batchI;
-    Texture* batchTex = nullptr;
-    BlendMode batchBlend = BlendMode::Alpha;
+    const float tw = float(targetW), th = float(targetH);
+    const bool cull = culls();
+    batchCount_ = 0;
     lastDrawCalls_ = 0;
-
-    auto submit = [&]() {
-        if (batchI.empty()) return;
-        device.drawTriangles(batchTex, batchBlend, batchV.data(), int(batchV.size()), batchI.data(),
-                             int(batchI.size()));
-        ++lastDrawCalls_;
-        batchV.clear();
-        batchI.clear();
-    };
+    lastTally_ = DrawTally();
 
     for (const Command& c : commands_) {
-        if (!batchI.empty() && (c.tex != batchTex || c.blend != batchBlend)) submit();
-        batchTex = c.tex;
-        batchBlend = c.blend;
-        const int base = int(batchV.size());
+        mapped_.clear();
         for (int i = 0; i < c.vertexCount; ++i) {
             const QueueVertex& q = vertices_[size_t(c.firstVertex + i)];
-            batchV.push_back(DeviceVertex{q.pos.x * sx, float(targetH) - q.pos.y * sy, q.color.r, q.color.g,
-                                          q.color.b, q.color.a, q.u, q.v});
+            mapped_.push_back(DeviceVertex{q.pos.x * sx, th - q.pos.y * sy, q.color.r, q.color.g, q.color.b,
+                                           q.color.a, q.u, q.v});
         }
-        for (int i = 0; i < c.indexCount; ++i) batchI.push_back(base + indices_[size_t(c.firstIndex + i)]);
+        kept_.clear();
+        float minX = tw, minY = th, maxX = 0.0f, maxY = 0.0f;
+        double covered = 0.0;
+        for (int t = 0; t + 2 < c.indexCount; t += 3) {
+            const int* idx = &indices_[size_t(c.firstIndex + t)];
+            if (idx[0] < 0 || idx[1] < 0 || idx[2] < 0 || idx[0] >= c.vertexCount ||
+                idx[1] >= c.vertexCount || idx[2] >= c.vertexCount)
+                continue;
+            const DeviceVertex& a = mapped_[size_t(idx[0])];
+            const DeviceVertex& b = mapped_[size_t(idx[1])];
+            const DeviceVertex& d = mapped_[size_t(idx[2])];
+            const float lo[2] = {std::min({a.x, b.x, d.x}), std::min({a.y, b.y, d.y})};
+            const float hi[2] = {std::max({a.x, b.x, d.x}), std::max({a.y, b.y, d.y})};
+            const double twiceArea =
+                double(b.x - a.x) * double(d.y - a.y) - double(d.x - a.x) * double(b.y - a.y);
+            if (cull) {
+                if (twiceArea == 0.0) continue;
+                if (hi[0] <= 0.0f || lo[0] >= tw || hi[1] <= 0.0f || lo[1] >= th) continue;
+                if (leavesTargetAsItWas(c.blend, a, b, d)) continue;
+            }
+            kept_.push_back(idx[0]);
+            kept_.push_back(idx[1]);
+            kept_.push_back(idx[2]);
+            if (lo[0] >= 0.0f && lo[1] >= 0.0f && hi[0] <= tw && hi[1] <= th)
+                covered += std::fabs(twiceArea) * 0.5;
+            else
+                covered += clippedArea(a, b, d, tw, th);
+            minX = std::min(minX, lo[0]);
+            minY = std::min(minY, lo[1]);
+            maxX = std::max(maxX, hi[0]);
+            maxY = std::max(maxY, hi[1]);
+        }
+        if (kept_.empty()) continue;
+        lastTally_.quads += (long long)(kept_.size() / 3 + 1) / 2;
+        lastTally_.coveredPixels += covered;
+
+        Batch& batch = batchFor(c.tex, c.blend, minX, minY, maxX, maxY);
+        const int base = int(batch.vertices.size());
+        batch.vertices.insert(batch.vertices.end(), mapped_.begin(), mapped_.end());
+        for (const int i : kept_) batch.indices.push_back(base + i);
     }
-    submit();
+    for (size_t i = 0; i < batchCount_; ++i) {
+        const Batch& b = batches_[i];
+        device.drawTriangles(b.tex, b.blend, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+                             int(b.indices.size()));
+        ++lastDrawCalls_;
+    }
+    gTally.quads += lastTally_.quads;
+    gTally.coveredPixels += lastTally_.coveredPixels;
+    batchCount_ = 0;
     clear();
 }
 

@@ -1,7 +1,15 @@
 // Draw commands collected while the tree is visited. Nodes add quads and
 // triangle batches in design space (world coordinates); flush() sorts them
 // stably by global z-order, maps them to the target's pixels and hands them
-// to the device, batching neighbours that share a texture and blend mode.
+// to the device.
+//
+// Most of a frame's cost on a software GL driver is filling pixels, so
+// flush() drops what cannot change a pixel of the target: triangles wholly
+// outside it, triangles of no area, and triangles whose vertices are all
+// fully transparent under a blend where that leaves the target as it was.
+// Commands that share a texture and blend are drawn in one call, also across
+// commands in between when their boxes do not overlap (so the order of
+// anything that could touch the same pixel is kept).
 #pragma once
 
 #include <vector>
@@ -15,6 +23,14 @@ struct QueueVertex {
     Vec2 pos;  // design space
     Color4B color;
     float u = 0.0f, v = 0.0f;
+};
+
+// What the flushes drew: quads (a triangle batch counts as half its
+// triangles, rounded up) and the target pixels they covered, each drawn
+// triangle's area clipped to its target.
+struct DrawTally {
+    long long quads = 0;
+    double coveredPixels = 0.0;
 };
 
 class RenderQueue {
@@ -34,6 +50,21 @@ public:
     size_t commandCount() const { return commands_.size(); }
     // Number of device draw calls made by the last flush.
     int lastDrawCalls() const { return lastDrawCalls_; }
+    // What the last flush drew.
+    const DrawTally& lastTally() const { return lastTally_; }
+
+    // Dropping what cannot show is on unless switched off (to compare
+    // pictures with and without it).
+    void setCulling(bool on) { culling_ = on; }
+    bool isCulling() const { return culling_; }
+    // This queue's switch and the one for all.
+    bool culls() const;
+    // For every queue at once: the director's and each render texture's.
+    static void setCullingForAll(bool on);
+
+    // The sum over every flush of every queue since the last take: a frame's
+    // figures when taken once a frame.
+    static DrawTally takeTally();
 
 private:
     struct Command {
@@ -46,11 +77,27 @@ private:
         int firstIndex;
         int indexCount;
     };
+    struct Batch {
+        Texture* tex;
+        BlendMode blend;
+        float minX, minY, maxX, maxY;  // box of everything in it, target pixels
+        std::vector<DeviceVertex> vertices;
+        std::vector<int> indices;
+    };
+    Batch& batchFor(Texture* tex, BlendMode blend, float minX, float minY, float maxX, float maxY);
+
     std::vector<Command> commands_;
     std::vector<QueueVertex> vertices_;
     std::vector<int> indices_;
     std::vector<RefPtr<Texture>> keepAlive_;
+    // Reused from flush to flush; batchCount_ of them are in use.
+    std::vector<Batch> batches_;
+    size_t batchCount_ = 0;
+    std::vector<DeviceVertex> mapped_;
+    std::vector<int> kept_;
     int lastDrawCalls_ = 0;
+    DrawTally lastTally_;
+    bool culling_ = true;
 };
 
 }  // namespace eng

@@ -164,10 +164,15 @@ TEST_F(NodeVisit, ALayerColourDrawsItsColourWithItsOpacity) {
     EXPECT_FLOAT_EQ(tr.x, 50.0f);
     EXPECT_FLOAT_EQ(tr.y, 40.0f);
 
+    // Fully transparent it draws nothing; the first step of a fade in
+    // draws it again.
     shade->setOpacity(0);
     drawnIds();
-    ASSERT_EQ(device_.drawCallCount(), 1) << "transparent still queues: a fade needs every frame";
-    EXPECT_EQ(device_.drawCalls()[0].vertices[0].a, 0);
+    EXPECT_EQ(device_.drawCallCount(), 0);
+    shade->setOpacity(1);
+    drawnIds();
+    ASSERT_EQ(device_.drawCallCount(), 1);
+    EXPECT_EQ(device_.drawCalls()[0].vertices[0].a, 1);
 }
 
 }  // namespace

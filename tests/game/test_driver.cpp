@@ -112,6 +112,40 @@ TEST(Driver, StepsExactFixedFrames) {
     EXPECT_EQ(d.shutdown(), 0);
 }
 
+// Each frame counts the quads it drew and the window areas they covered;
+// the report's frames section gives their median and worst.
+TEST(Driver, FramesCountTheirQuadsAndCoverage) {
+    Driver::Options o = headless("drawn");
+    o.reportPath = o.dataDir + "/report.json";
+    Driver d(o);
+    ASSERT_TRUE(d.start()) << d.error();
+    d.stepFrames(2);
+    eng::Scene* scene = eng::Scene::create();
+    const eng::Size design = eng::Director::getInstance()->getWinSize();
+    scene->addChild(eng::LayerColor::create(eng::Color4B(10, 20, 30, 255)));
+    // Half of it hangs out of the window; the other one is out entirely.
+    eng::LayerColor* half = eng::LayerColor::create(eng::Color4B::WHITE, design.width, design.height * 0.5f);
+    half->setPosition(design.width * 0.5f, 0);
+    scene->addChild(half);
+    eng::LayerColor* gone = eng::LayerColor::create(eng::Color4B::WHITE, 10, 10);
+    gone->setPosition(-20, 0);
+    scene->addChild(gone);
+    eng::Director::getInstance()->replaceScene(scene);
+    d.stepFrames(5);
+    ASSERT_EQ(d.frameStats().quads().size(), 7u);
+    EXPECT_EQ(d.frameStats().quads().back(), 2);
+    EXPECT_NEAR(d.frameStats().coverage().back(), 1.25, 1e-6);
+    EXPECT_EQ(d.shutdown(), 0);
+    std::ifstream in(o.reportPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    const JsonValue frames = parseReport(text.str()).get("frames");
+    EXPECT_EQ(frames.get("medianQuads").asNumber(), 2);
+    EXPECT_NEAR(frames.get("medianCoverage").asNumber(), 1.25, 1e-6);
+    EXPECT_GE(frames.get("worstQuads").asNumber(), 2);
+    EXPECT_GE(frames.get("worstCoverage").asNumber(), 1.25 - 1e-6);
+}
+
 TEST(Driver, StartsTheGameAsOnADevice) {
     Driver::Options o = headless("startup");
     o.windowWidth = 1920;
@@ -449,6 +483,38 @@ TEST(Driver, BadScriptStopsTheStartWithItsLine) {
     EXPECT_EQ(d.shutdown(), 2);
 }
 
+// A script that cannot be played stops the start with status 2, whatever
+// the reason: a directory used to open, read as nothing and run as an empty
+// script that passed.
+TEST(Driver, ScriptThatCannotBeReadStopsTheStart) {
+    const Driver::Options base = headless("unreadable");
+    fs::create_directories(base.dataDir + "/routes");
+    std::ofstream(base.dataDir + "/plain.txt") << "wait 1\n";
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const Case cases[] = {
+        {base.dataDir + "/routes", base.dataDir + "/routes:0: is a directory, not a script file"},
+        {base.dataDir + "/missing.txt",
+         base.dataDir + "/missing.txt:0: cannot open the script file: No such file or directory"},
+        {base.dataDir + "/plain.txt/inner.txt",
+         base.dataDir + "/plain.txt/inner.txt:0: cannot open the script file: Not a directory"},
+        // Opens, and every read fails (even for root, unlike a file without
+        // read permission).
+        {"/proc/self/mem", "/proc/self/mem:0: cannot read the script file: Input/output error"},
+    };
+    for (const Case& c : cases) {
+        Driver::Options o = base;
+        o.scriptPath = c.path;
+        Driver d(o);
+        EXPECT_FALSE(d.start()) << c.path;
+        EXPECT_EQ(d.errorStatus(), 2) << c.path;
+        EXPECT_EQ(d.error(), c.error);
+        EXPECT_EQ(d.shutdown(), 2) << c.path;
+    }
+}
+
 TEST(Driver, ScriptRunsToItsEndPlusASecondAndSavesItsScreenshots) {
     Driver::Options o = headless("script");
     o.scriptPath = o.dataDir + "/route.txt";
@@ -532,8 +598,8 @@ namespace {
 
 TEST(Monkey, StayKeepsTheRunOnTheStartScene) {
     const desk::OptionsParseResult parsed =
-        desk::parseCommandLine({"--headless", "--window", "512x384", "--start", "1", "--monkey", "200", "--monkey-stay",
-                                                                 "--seed", "7"});
+        desk::parseCommandLine({"--headless", "--window", "512x384", "--start", "1", "--monkey", "200",
+                                "--monkey-stay", "--seed", "7"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     Driver::Options o = parsed.options;
     o.dataDir = freshDir("monkey_stay");
@@ -561,7 +627,8 @@ TEST(Monkey, StayKeepsTheRunOnTheStartScene) {
         const bool onStage = scenes[i].className == "Leaving_Room_View";
         if (!onStage && leftAt < 0.0) leftAt = scenes[i].time;
         if (onStage && leftAt >= 0.0) {
-            EXPECT_LE(scenes[i].time - leftAt, Driver::kMonkeyAwaySeconds + 2.5 / 60.0) << "at " << scenes[i].time;
+            EXPECT_LE(scenes[i].time - leftAt, Driver::kMonkeyAwaySeconds + 2.5 / 60.0)
+                << "at " << scenes[i].time;
             leftAt = -1.0;
             ++returns;
         }
@@ -595,8 +662,8 @@ TEST(Monkey, StayHoldsToTheStartSceneWhenTheRouterIsLeftEarly) {
     const auto map = std::find_if(scenes.begin(), scenes.end(),
                                   [](const desk::SceneRecord& s) { return s.className == "LevelScreen"; });
     ASSERT_NE(map, scenes.end());
-    const auto stage = std::find_if(map, scenes.end(),
-                                    [](const desk::SceneRecord& s) { return s.className == "Leaving_Room_View"; });
+    const auto stage = std::find_if(
+        map, scenes.end(), [](const desk::SceneRecord& s) { return s.className == "Leaving_Room_View"; });
     ASSERT_NE(stage, scenes.end()) << "the stage is made once the map has stood for a while";
     EXPECT_GT(d.monkeyCounts().onStage, 0);
     EXPECT_GE(d.monkeyCounts().entries, 1);

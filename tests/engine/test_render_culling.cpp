@@ -1,0 +1,399 @@
+// What the renderer leaves out and what it counts: nodes that cannot show add
+// no quad (their children still may), quads outside the output are dropped,
+// the covered pixels are the drawn areas clipped to the output, batches join
+// across commands that cannot touch the same pixels, and on the real GL
+// device a busy scene looks the same, pixel for pixel, with culling and
+// without.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/platform/NullGraphicsDevice.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/run/Director.h"
+#include "engine/run/GLView.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/RenderQueue.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace eng {
+namespace {
+
+// ---------------------------------------------------------------- the rules
+
+class Culling : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::reset();
+        Director::getInstance()->setGraphics(&device_, nullptr, nullptr);
+        scene_ = Scene::create();
+        Director::getInstance()->runWithScene(scene_);
+    }
+    void TearDown() override {
+        RenderQueue::setCullingForAll(true);
+        Director::reset();
+    }
+
+    // A 10x10 solid square whose red channel names it.
+    static LayerColor* square(uint8_t id, float x = 0, float y = 0) {
+        LayerColor* l = LayerColor::create(Color4B(id, 0, 0, 255), 10, 10);
+        l->setPosition(x, y);
+        return l;
+    }
+
+    // The red channel of every quad drawn, in order.
+    std::vector<int> drawnIds() {
+        device_.resetRecord();
+        Director::getInstance()->render();
+        std::vector<int> ids;
+        for (const auto& call : device_.drawCalls())
+            for (size_t v = 0; v < call.vertices.size(); v += 4) ids.push_back(call.vertices[v].r);
+        return ids;
+    }
+
+    NullGraphicsDevice device_{100, 100};
+    Scene* scene_ = nullptr;
+};
+
+TEST_F(Culling, ANodeThatCannotShowAddsNoQuadButItsChildrenStillDo) {
+    struct Case {
+        const char* what;
+        std::function<void(Node*)> change;
+        std::vector<int> drawn;  // the parent is 1, its child 2, a bystander 3
+    };
+    // Moves the parent to (x, y) and its child back to (50, 50) in the window.
+    auto moveTo = [](Node* p, float x, float y) {
+        p->setPosition(x, y);
+        p->getChildren().front()->setPosition(50 - x, 50 - y);
+    };
+    const Case cases[] = {
+        {"shown", [](Node*) {}, {1, 2, 3}},
+        {"opacity 0", [](Node* p) { p->setOpacity(0); }, {2, 3}},
+        {"opacity 0, cascading",
+         [](Node* p) {
+             p->setOpacity(0);
+             p->setCascadeOpacityEnabled(true);
+         },
+         {3}},
+        {"opacity 1", [](Node* p) { p->setOpacity(1); }, {1, 2, 3}},
+        // A scale of 0 squeezes the child to nothing as well.
+        {"scale 0", [](Node* p) { p->setScale(0.0f); }, {3}},
+        {"scale x 0", [](Node* p) { p->setScaleX(0.0f); }, {3}},
+        {"scale y 0", [](Node* p) { p->setScaleY(0.0f); }, {3}},
+        {"invisible", [](Node* p) { p->setVisible(false); }, {3}},
+        {"right of the window", [&](Node* p) { moveTo(p, 100, 0); }, {2, 3}},
+        {"left of the window", [&](Node* p) { moveTo(p, -10, 0); }, {2, 3}},
+        {"above the window", [&](Node* p) { moveTo(p, 0, 100); }, {2, 3}},
+        {"below the window", [&](Node* p) { moveTo(p, 0, -10); }, {2, 3}},
+        {"half out", [&](Node* p) { moveTo(p, 95, -5); }, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene_->removeAllChildren();
+        LayerColor* parent = square(1);
+        parent->addChild(square(2, 20, 20));
+        scene_->addChild(parent);
+        scene_->addChild(square(3, 60, 60));
+        c.change(parent);
+        EXPECT_EQ(drawnIds(), c.drawn);
+    }
+    // What was set reads back as set: culling changes nothing of the state.
+    LayerColor* p = square(1);
+    scene_->addChild(p);
+    p->setOpacity(0);
+    drawnIds();
+    EXPECT_EQ(p->getOpacity(), 0);
+}
+
+TEST_F(Culling, WithCullingOffEverythingIsDrawnAsBefore) {
+    LayerColor* gone = square(1, 200, 200);
+    LayerColor* clear = square(2, 10, 10);
+    clear->setOpacity(0);
+    LayerColor* flat = square(3, 30, 30);
+    flat->setScaleY(0.0f);
+    scene_->addChild(gone);
+    scene_->addChild(clear);
+    scene_->addChild(flat);
+    EXPECT_EQ(drawnIds(), (std::vector<int>{}));
+    RenderQueue::setCullingForAll(false);
+    EXPECT_EQ(drawnIds(), (std::vector<int>{1, 2, 3}));
+}
+
+// Quads made by hand: corners in design space, tinted white.
+void quad(RenderQueue& q, Texture* tex, BlendMode blend, float x, float y, float w, float h,
+          uint8_t alpha = 255, float z = 0) {
+    const Color4B c(255, 255, 255, alpha);
+    const QueueVertex corners[4] = {{Vec2(x, y), c, 0, 1},
+                                    {Vec2(x + w, y), c, 1, 1},
+                                    {Vec2(x + w, y + h), c, 1, 0},
+                                    {Vec2(x, y + h), c, 0, 0}};
+    q.addQuad(tex, blend, corners, z);
+}
+
+TEST(RenderQueueCulling, CoveredPixelsAreTheDrawnAreasClippedToTheTarget) {
+    NullGraphicsDevice device(100, 50);
+    RenderQueue q;
+    quad(q, nullptr, BlendMode::Alpha, 10, 10, 10, 10);      // inside: 100
+    quad(q, nullptr, BlendMode::Alpha, 95, 40, 10, 20);      // 5 x 10 inside: 50
+    quad(q, nullptr, BlendMode::Alpha, -50, -50, 300, 300);  // the whole target: 5000
+    quad(q, nullptr, BlendMode::Alpha, 200, 0, 10, 10);      // outside: not drawn
+    quad(q, nullptr, BlendMode::Alpha, 40, 20, 10, 10, 0);   // transparent: not drawn
+    // A square turned 45 degrees about the target's corner (0, 0): half of
+    // it lies outside, the quarter in the window is a right triangle.
+    const float r = 20.0f;
+    const QueueVertex diamond[4] = {{Vec2(0, -r), Color4B::WHITE},
+                                    {Vec2(r, 0), Color4B::WHITE},
+                                    {Vec2(0, r), Color4B::WHITE},
+                                    {Vec2(-r, 0), Color4B::WHITE}};
+    q.addQuad(nullptr, BlendMode::Alpha, diamond, 0);
+    RenderQueue::takeTally();
+    q.flush(device, 100, 50, 100, 50);
+    EXPECT_EQ(q.lastTally().quads, 4);
+    EXPECT_NEAR(q.lastTally().coveredPixels, 100 + 50 + 5000 + r * r / 2, 1e-3);
+    // The design may differ from the target: pixels are the target's.
+    quad(q, nullptr, BlendMode::Alpha, 0, 0, 10, 10);
+    q.flush(device, 50, 25, 100, 50);
+    EXPECT_NEAR(q.lastTally().coveredPixels, 400, 1e-3);
+    // Every flush adds to the tally taken once a frame.
+    const DrawTally all = RenderQueue::takeTally();
+    EXPECT_EQ(all.quads, 5);
+    EXPECT_NEAR(all.coveredPixels, 100 + 50 + 5000 + r * r / 2 + 400, 1e-3);
+    EXPECT_EQ(RenderQueue::takeTally().quads, 0);
+}
+
+TEST(RenderQueueCulling, TransparentQuadsAreDroppedOnlyWhereTheyChangeNothing) {
+    NullGraphicsDevice device(100, 100);
+    struct Case {
+        BlendMode blend;
+        Color4B colour;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {BlendMode::Alpha, Color4B(255, 255, 255, 0), false},
+        {BlendMode::Additive, Color4B(255, 255, 255, 0), false},
+        {BlendMode::Erase, Color4B(255, 255, 255, 0), false},
+        // Premultiplied colour is added whatever its alpha.
+        {BlendMode::Premultiplied, Color4B(255, 255, 255, 0), true},
+        {BlendMode::Premultiplied, Color4B(0, 0, 0, 0), false},
+        // Opaque drawing ignores alpha altogether.
+        {BlendMode::Opaque, Color4B(0, 0, 0, 0), true},
+        {BlendMode::Alpha, Color4B(0, 0, 0, 1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.blend));
+        RenderQueue q;
+        const QueueVertex corners[4] = {{Vec2(0, 0), c.colour},
+                                        {Vec2(10, 0), c.colour},
+                                        {Vec2(10, 10), c.colour},
+                                        {Vec2(0, 10), c.colour}};
+        q.addQuad(nullptr, c.blend, corners, 0);
+        device.resetRecord();
+        q.flush(device, 100, 100, 100, 100);
+        EXPECT_EQ(device.drawCallCount(), c.drawn ? 1 : 0);
+    }
+}
+
+TEST(RenderQueueCulling, BatchesJoinAcrossCommandsOnlyWhereNothingBetweenCouldOverlap) {
+    NullGraphicsDevice device(200, 100);
+    Image img;
+    img.width = img.height = 2;
+    img.rgba.assign(16, 255);
+    Texture* a = device.createTexture(img);
+    Texture* b = device.createTexture(img);
+    {
+        // a, b, a far apart: the second a joins the first batch.
+        RenderQueue q;
+        quad(q, a, BlendMode::Alpha, 0, 0, 10, 10);
+        quad(q, b, BlendMode::Alpha, 50, 0, 10, 10);
+        quad(q, a, BlendMode::Alpha, 100, 0, 10, 10);
+        device.resetRecord();
+        q.flush(device, 200, 100, 200, 100);
+        ASSERT_EQ(device.drawCallCount(), 2);
+        EXPECT_EQ(device.drawCalls()[0].texture, a);
+        EXPECT_EQ(device.drawCalls()[0].vertices.size(), 8u);
+        EXPECT_EQ(device.drawCalls()[1].texture, b);
+    }
+    {
+        // The second a overlaps b, so it must come after b.
+        RenderQueue q;
+        quad(q, a, BlendMode::Alpha, 0, 0, 10, 10);
+        quad(q, b, BlendMode::Alpha, 50, 0, 10, 10);
+        quad(q, a, BlendMode::Alpha, 55, 5, 10, 10);
+        device.resetRecord();
+        q.flush(device, 200, 100, 200, 100);
+        ASSERT_EQ(device.drawCallCount(), 3);
+        EXPECT_EQ(device.drawCalls()[2].texture, a);
+    }
+    {
+        // Same texture, another blend: not one batch.
+        RenderQueue q;
+        quad(q, a, BlendMode::Alpha, 0, 0, 10, 10);
+        quad(q, a, BlendMode::Additive, 100, 0, 10, 10);
+        device.resetRecord();
+        q.flush(device, 200, 100, 200, 100);
+        EXPECT_EQ(device.drawCallCount(), 2);
+    }
+    a->release();
+    b->release();
+}
+
+// ------------------------------------------------------- the same pictures
+
+constexpr int kWinW = 320;
+constexpr int kWinH = 240;
+
+// Soft-edged discs and a striped bar: partly transparent pictures, so that
+// overlaps, blends and filtering all show in the pixels.
+Image disc(int size, Color4B c) {
+    Image img;
+    img.width = img.height = size;
+    img.rgba.resize(size_t(size) * size * 4);
+    const float r = size * 0.5f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+            uint8_t* p = &img.rgba[(size_t(y) * size + x) * 4];
+            p[0] = c.r;
+            p[1] = uint8_t(c.g * (1.0f - 0.5f * d));
+            p[2] = c.b;
+            p[3] = d >= 1.0f ? 0 : uint8_t(c.a * (1.0f - d * d));
+        }
+    return img;
+}
+
+class CulledPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::reset();
+        WindowOptions options;
+        options.width = kWinW;
+        options.height = kWinH;
+        options.headless = true;
+        ASSERT_TRUE(platform_.init(options)) << "headless SDL platform did not start";
+        Director* d = Director::getInstance();
+        view_ = GLView::create("culling", kWinW, kWinH);
+        // Design points are not pixels: 400x300 onto 320x240.
+        view_->setDesignResolutionSize(400, 300, ResolutionPolicy::EXACT_FIT);
+        d->setOpenGLView(view_.get());
+        d->setGraphics(platform_.device(), platform_.codec(), platform_.fonts());
+        scene_ = Scene::create();
+        d->runWithScene(scene_);
+    }
+    void TearDown() override {
+        RenderQueue::setCullingForAll(true);
+        Director::reset();
+        view_.reset();
+        platform_.shutdown();
+    }
+    Sprite* sprite(const Image& img) {
+        Texture* tex = platform_.device()->createTexture(img);
+        Sprite* s = Sprite::createWithTexture(tex);
+        tex->release();
+        return s;
+    }
+    Image picture() {
+        Director::getInstance()->render();
+        return platform_.device()->readPixels();
+    }
+
+    SdlPlatform platform_;
+    RefPtr<GLView> view_;
+    Scene* scene_ = nullptr;
+};
+
+TEST_F(CulledPixels, ABusySceneLooksTheSameWithCullingAndWithout) {
+    const Image red = disc(48, Color4B(250, 60, 40, 255));
+    const Image blue = disc(32, Color4B(30, 90, 250, 230));
+    scene_->addChild(LayerColor::create(Color4B(40, 120, 60, 255)));
+
+    // A grid of sprites running off every edge, turned, scaled, mirrored,
+    // two textures interleaved and the blends mixed.
+    int n = 0;
+    for (int gy = -2; gy < 9; ++gy)
+        for (int gx = -2; gx < 11; ++gx, ++n) {
+            Sprite* s = sprite(n % 3 == 0 ? blue : red);
+            s->setPosition(gx * 45.0f + (gy % 2) * 20.0f, gy * 40.0f);
+            s->setRotation(float(n * 17 % 360));
+            s->setScale(0.6f + float(n % 5) * 0.25f);
+            if (n % 7 == 0) s->setScaleX(-s->getScaleX());
+            if (n % 11 == 0) s->setBlendMode(BlendMode::Additive);
+            if (n % 13 == 0) s->setBlendMode(BlendMode::Premultiplied);
+            if (n % 4 == 0) s->setOpacity(uint8_t(n % 3 == 0 ? 0 : 120));
+            if (n % 9 == 0) s->setScaleY(0.0f);
+            if (n % 10 == 0) s->setVisible(false);
+            s->setLocalZOrder(n % 4);
+            scene_->addChild(s);
+        }
+    // A parent at opacity 0 whose child shows, one that cascades its 0, and
+    // a faded veil over it all.
+    Sprite* ghost = sprite(red);
+    ghost->setPosition(200, 150);
+    ghost->setOpacity(0);
+    Sprite* seen = sprite(blue);
+    seen->setPosition(10, 10);
+    ghost->addChild(seen);
+    scene_->addChild(ghost, 10);
+    Sprite* hidden = sprite(red);
+    hidden->setPosition(100, 100);
+    hidden->setOpacity(0);
+    hidden->setCascadeOpacityEnabled(true);
+    hidden->addChild(sprite(blue));
+    scene_->addChild(hidden, 10);
+    LayerColor* veil = LayerColor::create(Color4B(0, 0, 0, 0));
+    scene_->addChild(veil, 20);
+
+    // A render texture gets its own part of the scene, some of it outside.
+    RenderTexture* canvas = RenderTexture::create(96, 64);
+    canvas->setPosition(300, 80);
+    scene_->addChild(canvas, 5);
+    Sprite* stamp = sprite(red);
+    stamp->retain();
+    canvas->begin();
+    for (int i = 0; i < 12; ++i) {
+        stamp->setPosition(float(i * 13 - 20), float(i * 7 - 10));
+        stamp->setRotation(float(i * 30));
+        stamp->setOpacity(uint8_t(i % 4 == 0 ? 0 : 200));
+        canvas->drawNode(stamp);
+    }
+    canvas->end();
+    const Image canvasCulled = canvas->readPixels();
+
+    const Image culled = picture();
+    const DrawTally culledTally = RenderQueue::takeTally();
+    RenderQueue::setCullingForAll(false);
+    const Image everything = picture();
+    const DrawTally allTally = RenderQueue::takeTally();
+
+    canvas->clear(0, 0, 0, 0);
+    canvas->begin();
+    for (int i = 0; i < 12; ++i) {
+        stamp->setPosition(float(i * 13 - 20), float(i * 7 - 10));
+        stamp->setRotation(float(i * 30));
+        stamp->setOpacity(uint8_t(i % 4 == 0 ? 0 : 200));
+        canvas->drawNode(stamp);
+    }
+    canvas->end();
+    const Image canvasAll = canvas->readPixels();
+    stamp->release();
+
+    ASSERT_TRUE(culled.valid());
+    ASSERT_EQ(culled.rgba.size(), everything.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < culled.rgba.size(); ++i) differing += culled.rgba[i] != everything.rgba[i];
+    EXPECT_EQ(differing, 0u) << "bytes that differ in the window";
+    ASSERT_EQ(canvasCulled.rgba.size(), canvasAll.rgba.size());
+    differing = 0;
+    for (size_t i = 0; i < canvasAll.rgba.size(); ++i) differing += canvasCulled.rgba[i] != canvasAll.rgba[i];
+    EXPECT_EQ(differing, 0u) << "bytes that differ in the render texture";
+    // And culling did leave a good part out.
+    EXPECT_LT(culledTally.quads * 3, allTally.quads * 2);
+    EXPECT_LT(culledTally.coveredPixels, allTally.coveredPixels);
+}
+
+}  // namespace
+}  // namespace eng
