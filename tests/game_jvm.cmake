@@ -1,14 +1,15 @@
-# The game's JVM tests: the game's bridge calling a real JVM host by name and
-# signature, and Java calling the game's native entry points.
+# The game's JVM tests: the game's library loaded by a JVM as the host app
+# loads it (System.loadLibrary from the activity class), its bridge calling
+# the Java host by name and signature, and Java calling its native entry
+# points.
 #
 # Two Java hosts under tests/java_game: "full" offers every host method and a
 # connectivity class, "bare" offers none of them. Each is copied to the
 # configured class paths and compiled into its own class directory.
 #
-# The JVM looks native methods up only in libraries loaded with System.load,
-# so the entry points are built into a small shared library as well. It holds
-# nothing but the exports: the game functions they call are left to the test
-# program, which exports its symbols, so both share one copy of the game.
+# The test programs link the game's shared library itself (not the static
+# game), so the JVM's System.loadLibrary finds the copy already in the
+# process: one game, wired by its own JNI_OnLoad, which the tests only watch.
 #
 # Registered once the JVM helpers of jni.cmake are defined (that file is
 # included after this one).
@@ -18,11 +19,6 @@ function(wr_add_game_jvm_tests)
     message(WARNING "JVM test helpers are missing; the game's JVM tests are not built")
     return()
   endif()
-
-  add_library(wr_game_natives SHARED ${CMAKE_SOURCE_DIR}/game/app/NativeEntry.cpp)
-  target_include_directories(wr_game_natives PRIVATE ${CMAKE_SOURCE_DIR})
-  target_include_directories(wr_game_natives SYSTEM PRIVATE ${JNI_INCLUDE_DIRS})
-  target_compile_definitions(wr_game_natives PRIVATE $<TARGET_PROPERTY:game,INTERFACE_COMPILE_DEFINITIONS>)
 
   foreach(variant full bare)
     set(WR_JAVA_SOURCE_DIR "${CMAKE_CURRENT_SOURCE_DIR}/java_game/${variant}")
@@ -47,12 +43,16 @@ function(wr_add_game_jvm_tests)
     add_custom_target(wr_game_java_${variant} DEPENDS "${stamp}")
 
     set(target game_test_bridge_${variant}_jvm)
-    wr_add_jvm_test(${target} "${CMAKE_CURRENT_SOURCE_DIR}/game/test_bridge_${variant}_jvm.cpp" LINK game)
-    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+    wr_add_jvm_test(${target} "${CMAKE_CURRENT_SOURCE_DIR}/game/test_bridge_${variant}_jvm.cpp" LINK game_jni)
+    # The game's headers and build settings, without a second copy of its code.
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_include_directories(${target} SYSTEM PRIVATE ${JNI_INCLUDE_DIRS})
+    target_link_libraries(${target} PRIVATE PkgConfig::SDL2)
     target_compile_definitions(${target} PRIVATE
+      $<TARGET_PROPERTY:game,INTERFACE_COMPILE_DEFINITIONS>
       WR_GAME_JAVA_CLASS_PATH="${class_dir}"
-      WR_GAME_NATIVES_LIBRARY="$<TARGET_FILE:wr_game_natives>")
-    add_dependencies(${target} wr_game_java_${variant} wr_game_natives)
+      WR_GAME_LIBRARY_DIR="$<TARGET_FILE_DIR:game_jni>")
+    add_dependencies(${target} wr_game_java_${variant} generate_assets)
   endforeach()
 endfunction()
 

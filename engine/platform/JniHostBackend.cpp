@@ -32,6 +32,16 @@ std::string describe(JNIEnv* env, jthrowable thrown) {
     return text;
 }
 
+// Detaches the thread at its end if the backend attached it: a thread that
+// ends attached keeps its Java thread object alive and stalls the VM's exit.
+struct AttachedThread {
+    JavaVM* vm = nullptr;
+    ~AttachedThread() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local AttachedThread attachedThread;
+
 }  // namespace
 
 JniHostBackend::JniHostBackend(JavaVM* vm) : vm_(vm) {
@@ -43,6 +53,53 @@ JniHostBackend::JniHostBackend(JNIEnv* env) : env_(env) {
         logMessage(LogLevel::Error, kTag, "host backend made without an environment: every lookup will fail");
 }
 
+JniHostBackend::~JniHostBackend() {
+    if (!classLoader_) return;
+    if (JNIEnv* e = env()) e->DeleteGlobalRef(classLoader_);
+}
+
+void JniHostBackend::setClassLoader(JNIEnv* e, jobject loader) {
+    if (!e) return;
+    if (classLoader_) e->DeleteGlobalRef(classLoader_);
+    classLoader_ = nullptr;
+    loadClass_ = nullptr;
+    if (!loader) return;
+    jclass loaderClass = e->FindClass("java/lang/ClassLoader");
+    if (loaderClass)
+        loadClass_ = e->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    if (e->ExceptionCheck() || !loadClass_) {
+        e->ExceptionClear();
+        loadClass_ = nullptr;
+        logMessage(LogLevel::Error, kTag, "ClassLoader.loadClass not found: lookups use FindClass only");
+    } else {
+        classLoader_ = e->NewGlobalRef(loader);
+    }
+    if (loaderClass) e->DeleteLocalRef(loaderClass);
+}
+
+jclass JniHostBackend::loadThroughClassLoader(JNIEnv* e, const std::string& classPath) {
+    // A class path is slash separated; a dotted name is a caller's mistake
+    // that FindClass rejects, and so does this lookup.
+    if (!classLoader_ || !loadClass_ || classPath.find('.') != std::string::npos) return nullptr;
+    std::string dotted = classPath;
+    for (char& c : dotted) {
+        if (c == '/') c = '.';
+    }
+    jstring name = e->NewStringUTF(dotted.c_str());
+    if (e->ExceptionCheck() || !name) {
+        e->ExceptionClear();
+        return nullptr;
+    }
+    jobject cls = e->CallObjectMethod(classLoader_, loadClass_, name);
+    e->DeleteLocalRef(name);
+    if (e->ExceptionCheck() || !cls) {
+        e->ExceptionClear();
+        if (cls) e->DeleteLocalRef(cls);
+        return nullptr;
+    }
+    return static_cast<jclass>(cls);
+}
+
 JNIEnv* JniHostBackend::env() {
     if (env_) return env_;
     if (!vm_) return nullptr;
@@ -50,6 +107,7 @@ JNIEnv* JniHostBackend::env() {
     const jint got = vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
     if (got == JNI_OK) return env;
     if (got == JNI_EDETACHED && vm_->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
+        attachedThread.vm = vm_;
         return env;
     }
     logMessage(LogLevel::Error, kTag, "no JNI environment for this thread (error %d)", static_cast<int>(got));
@@ -78,7 +136,8 @@ bool JniHostBackend::findStaticMethod(const std::string& classPath, const std::s
     if (e->ExceptionCheck() || !cls) {
         e->ExceptionClear();
         if (cls) e->DeleteLocalRef(cls);
-        return false;
+        cls = loadThroughClassLoader(e, classPath);
+        if (!cls) return false;
     }
     jmethodID id = e->GetStaticMethodID(cls, method.c_str(), signature.c_str());
     if (e->ExceptionCheck() || !id) {

@@ -108,6 +108,7 @@ void Director::teardown() {
     fonts_ = nullptr;
     paused_ = false;
     ended_ = false;
+    endHandled_ = false;
     interval_ = 1.0 / 60.0;
     displayStats_ = false;
     projection_ = Projection::_2D;
@@ -286,13 +287,25 @@ void Director::pause() { paused_ = true; }
 
 void Director::resume() { paused_ = false; }
 
-void Director::end() { ended_ = true; }
+void Director::end() {
+    ended_ = true;
+    if (!inFrame_) runEndHandler();
+}
+
+void Director::runEndHandler() {
+    if (!ended_ || endHandled_ || !endHandler_) return;
+    endHandled_ = true;
+    // A copy: the handler may set another one, or leave the process.
+    const std::function<void()> handler = endHandler_;
+    handler();
+}
 
 void Director::mainLoop(float dt) {
     if (!std::isfinite(dt) || dt < 0.0f) {
         logMessage(LogLevel::Warn, kTag, "frame time %g is not valid; using 0", double(dt));
         dt = 0.0f;
     }
+    inFrame_ = true;
     if (pending_ != Pending::None) applyPending();
     if (!paused_) {
         scheduler_->update(dt);
@@ -308,6 +321,8 @@ void Director::mainLoop(float dt) {
     render();
     AutoreleasePool::get().drain();
     ++frames_;
+    inFrame_ = false;
+    runEndHandler();
 }
 
 void Director::render() {

@@ -63,6 +63,11 @@ public:
     bool isPaused() const { return paused_; }
     void end();
     bool isEnded() const { return ended_; }
+    // Called once each time the director ends: at once when end() is called
+    // between frames, else after the frame that asked has finished. A host
+    // that must leave the process when the game ends (a JVM host) sets it;
+    // it stays set through reset().
+    void setEndHandler(std::function<void()> handler) { endHandler_ = std::move(handler); }
 
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
@@ -104,6 +109,7 @@ private:
     void applyPending();
     void finishTransition();
     void notifySceneChange();
+    void runEndHandler();
 
     GLView* view_ = nullptr;  // one reference held
     GraphicsDevice* device_ = nullptr;
@@ -121,6 +127,9 @@ private:
     std::vector<Scene*> stack_;  // one reference each
     bool paused_ = false;
     bool ended_ = false;
+    bool inFrame_ = false;
+    bool endHandled_ = false;
+    std::function<void()> endHandler_;
     double interval_ = 1.0 / 60.0;
     bool displayStats_ = false;
     Projection projection_ = Projection::_2D;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/platform/Audio.h"
+#include "engine/platform/JniStartup.h"
 #include "engine/platform/Log.h"
 #include "engine/run/Director.h"
 #include "engine/run/TransitionFade.h"
@@ -33,7 +34,11 @@ int& startSceneValue() {
     return sceneId;
 }
 
-void emptyHolderAtExit() { applicationHolder().reset(); }
+void emptyHolderAtExit() {
+    if (!applicationHolder()) return;
+    applicationHolder().reset();
+    eng::logMessage(eng::LogLevel::Info, kLogTag, "exit: application object deleted, audio engine ended");
+}
 
 // Registered while the library loads. The audio engine's own holder is made
 // first, so it is still alive when this handler deletes the application
@@ -158,3 +163,6 @@ void resetGlobals() {
 }
 
 }  // namespace game
+
+// The engine's start-up glue on a JVM host calls this once, from JNI_OnLoad.
+void eng::applicationEntry() { game::appEntry(); }

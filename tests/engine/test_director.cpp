@@ -379,5 +379,36 @@ TEST_F(DirectorTest, DrawTreeDrawsOneTreeOntoTheCurrentTarget) {
     target->release();
 }
 
+// A JVM host leaves the process from the end handler: it must run once, and
+// never in the middle of the frame whose callback ended the director.
+TEST_F(DirectorTest, EndHandlerRunsOnceBetweenFramesAndSurvivesReset) {
+    std::vector<std::string> seen;
+    d()->setEndHandler(
+        [&seen] { seen.push_back("ended at frame " + std::to_string(d()->getTotalFrames())); });
+
+    // Between frames: at once.
+    d()->end();
+    EXPECT_EQ(seen, std::vector<std::string>{"ended at frame 0"});
+    d()->end();
+    frames(1);
+    EXPECT_EQ(seen.size(), 1u);
+
+    // The handler stays through a reset; a callback inside the frame that
+    // ends the director sees the handler run only after the frame.
+    Director::reset();
+    seen.clear();
+    RecScene* a = RecScene::make("a", &log_);
+    d()->runWithScene(a);
+    a->scheduleOnce(
+        [&seen](float) {
+            d()->end();
+            seen.push_back("callback");
+        },
+        0.0f, "end");
+    frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"callback", "ended at frame 1"}));
+    d()->setEndHandler({});
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,7 +1,8 @@
 // A JVM for the game's bridge tests, started once per test program with the
-// Java host of this program on its class path. The game's native entry
-// points are loaded from their library through the host class, as the real
-// activity loads the game.
+// Java host of this program on its class path and the game's library on its
+// library path. First use of the activity class loads the game's library as
+// the real activity does; the library's JNI_OnLoad installs the host backend
+// and calls the entry function. The tests set up no backend of their own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/JniHostBackend.h"
+#include "engine/platform/JniStartup.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/run/Director.h"
@@ -87,40 +89,35 @@ public:
 private:
     Jvm() {
         std::string classPath = std::string("-Djava.class.path=") + WR_GAME_JAVA_CLASS_PATH;
-        JavaVMOption options[1];
+        std::string libraryPath = std::string("-Djava.library.path=") + WR_GAME_LIBRARY_DIR;
+        JavaVMOption options[2];
         options[0].optionString = classPath.data();
+        options[1].optionString = libraryPath.data();
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;
-        args.nOptions = 1;
+        args.nOptions = 2;
         args.options = options;
         args.ignoreUnrecognized = JNI_FALSE;
         if (JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env_), &args) != JNI_OK) {
             env_ = nullptr;
             return;
         }
-        backend_ = std::make_unique<eng::JniHostBackend>(env_);
-        loadGameLibrary();
-    }
-
-    void loadGameLibrary() {
+        // Looking up a static method initialises the class, whose static
+        // block loads the library.
         jclass c = activity();
         if (!c) return;
-        jmethodID m = env_->GetStaticMethodID(c, "loadGameLibrary", "(Ljava/lang/String;)V");
-        jstring path = env_->NewStringUTF(WR_GAME_NATIVES_LIBRARY);
-        env_->CallStaticVoidMethod(c, m, path);
+        env_->GetStaticMethodID(c, "videoWatched", "()V");
         loaded_ = !clearException();
-        env_->DeleteLocalRef(path);
         env_->DeleteLocalRef(c);
     }
 
 public:
-    eng::JniHostBackend* backend() const { return backend_.get(); }
+    JavaVM* vm() const { return vm_; }
     bool libraryLoaded() const { return loaded_; }
 
 private:
     JavaVM* vm_ = nullptr;
     JNIEnv* env_ = nullptr;
-    std::unique_ptr<eng::JniHostBackend> backend_;
     bool loaded_ = false;
 };
 
@@ -129,8 +126,8 @@ protected:
     void SetUp() override {
         Jvm& jvm = Jvm::get();
         ASSERT_TRUE(jvm.ok()) << "no JVM";
-        ASSERT_TRUE(jvm.libraryLoaded()) << "the game's native library did not load";
-        eng::JniHelper::setBackend(jvm.backend());
+        ASSERT_TRUE(jvm.libraryLoaded()) << "the game's library did not load";
+        ASSERT_EQ(eng::jni::javaVM(), jvm.vm()) << "the library's JNI_OnLoad did not keep the VM";
         eng::Director::reset();
         game::resetGlobals();
         dataDir_ = std::filesystem::temp_directory_path() /
@@ -144,7 +141,6 @@ protected:
 
     void TearDown() override {
         eng::Director::reset();
-        eng::JniHelper::setBackend(nullptr);
         game::resetGlobals();
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);

@@ -12,7 +12,11 @@ public final class AppActivity {
 
     public static void videoWatched() { callSetRewardedVideoCompleted(); }
 
-    public static void loadGameLibrary(String path) { System.load(path); }
+    // As the real activity does: the game's library by its name, from the
+    // library path, once the class is first used.
+    static {
+        System.loadLibrary("@WR_GAME_LIBRARY_NAME@");
+    }
 
     private AppActivity() {}
 }

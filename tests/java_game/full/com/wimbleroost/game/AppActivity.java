@@ -47,8 +47,11 @@ public final class AppActivity {
     public static void backPressed() { callBackOnKeyBack(); }
     public static void viewResized() { callScaleMyView(); }
 
-    // Loads the game's native entry points from a library file.
-    public static void loadGameLibrary(String path) { System.load(path); }
+    // As the real activity does: the game's library by its name, from the
+    // library path, once the class is first used.
+    static {
+        System.loadLibrary("@WR_GAME_LIBRARY_NAME@");
+    }
 
     private AppActivity() {}
 }
