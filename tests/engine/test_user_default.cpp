@@ -201,6 +201,63 @@ TEST_F(UserDefaultTest, WhatIsNotFlushedIsNotOnDisk) {
     EXPECT_EQ(settings()->getIntegerForKey("Score"), 5);
 }
 
+// tests/data/settings/UserDefault.xml was written by the game before its
+// settings went through an XML library: every key, type and value it holds
+// must read back the same, and again after this build has rewritten it.
+TEST_F(UserDefaultTest, AFileOfTheFirstFormatLoadsUnchanged) {
+    const std::string recorded = readFile(WR_TEST_DATA_DIR "/settings/UserDefault.xml");
+    ASSERT_FALSE(recorded.empty());
+    writeFile(file(), recorded);
+    const struct {
+        const char* key;
+        SettingType type;
+        std::string value;
+    } expected[] = {
+        {"AdScaleRatio", SettingType::Float, "1"},
+        {"BoyDPVideoBtn_2_10", SettingType::Bool, "false"},
+        {"CarDecoVideoBtn_4_1", SettingType::Bool, "true"},
+        {"GirlDPVideoBtn_1_3", SettingType::Bool, "true"},
+        {"Score", SettingType::Int, "1234"},
+        {"float.denormal", SettingType::Float, "1e-45"},
+        {"float.inf", SettingType::Float, "inf"},
+        {"float.largest", SettingType::Float, "3.4028235e+38"},
+        {"float.minusInf", SettingType::Float, "-inf"},
+        {"float.nan", SettingType::Float, "nan"},
+        {"float.negativeZero", SettingType::Float, "-0"},
+        {"float.smallestNormal", SettingType::Float, "1.1754944e-38"},
+        {"float.tenth", SettingType::Float, "0.1"},
+        {"int.max", SettingType::Int, "2147483647"},
+        {"int.min", SettingType::Int, "-2147483648"},
+        {"int.zero", SettingType::Int, "0"},
+        {"isTrakingPermissionShown", SettingType::Bool, "false"},
+        {"isVideoCompleted", SettingType::Bool, "true"},
+        {"key with spaces & <marks> \"quoted\"", SettingType::String, "odd key"},
+        {"string.controls", SettingType::String, "tab\there\nnew\rline\x01\x1f\x7f end"},
+        {"string.empty", SettingType::String, ""},
+        {"string.long", SettingType::String, std::string(300, 'x')},
+        {"string.marks", SettingType::String, "a&b<c>\"d\" 'e' ;&amp;"},
+        {"string.spaces", SettingType::String, "  leading and trailing  "},
+        {"string.unicode", SettingType::String, "ünïcödé 文字 🎈"},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<eng::SettingEntry> entries = settings()->entries();
+        ASSERT_EQ(entries.size(), std::size(expected)) << "pass " << pass;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].key, expected[i].key) << "pass " << pass;
+            EXPECT_EQ(entries[i].type, expected[i].type) << expected[i].key << ", pass " << pass;
+            EXPECT_EQ(entries[i].value, expected[i].value) << expected[i].key << ", pass " << pass;
+        }
+        EXPECT_EQ(floatBits(settings()->getFloatForKey("float.negativeZero", 1.0f)), floatBits(-0.0f));
+        EXPECT_EQ(settings()->getFloatForKey("float.denormal"), std::numeric_limits<float>::denorm_min());
+        EXPECT_TRUE(std::isnan(settings()->getFloatForKey("float.nan")));
+        EXPECT_EQ(settings()->getIntegerForKey("int.min"), INT_MIN);
+        // This build writes the file again; what it wrote reads the same.
+        flushAndReload();
+    }
+    EXPECT_TRUE(lines_.empty());
+    EXPECT_EQ(readFile(WR_TEST_DATA_DIR "/settings/UserDefault.xml"), recorded);
+}
+
 TEST_F(UserDefaultTest, LoadsLazilyAndAcceptsHandWrittenSpacing) {
     writeFile(file(),
               "\n  <userDefault>\r\n\t<bool   key=\"a\"\nvalue=\"true\" />"

@@ -1,0 +1,184 @@
+// Every particle file the game ships reads to the values recorded in
+// tests/data/particles/recorded.txt: each property-list entry (kind and
+// value) and each field of the particle configuration made from it. The
+// record was taken with the reader these files were first written for, so a
+// change of reader that reads any of them differently fails here.
+//
+// WR_RECORD_PARTICLES=<file> writes the record from the current reader
+// instead of comparing (for a new particle file).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/PropertyList.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::PlistValue;
+
+const char* const kParticleDir = WR_TEST_DATA_DIR "/../../assets/particles";
+const char* const kRecord = WR_TEST_DATA_DIR "/particles/recorded.txt";
+
+std::string number(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (const char c : s) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\x%02x", static_cast<unsigned char>(c));
+            out += esc;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+const char* kindName(PlistValue::Kind kind) {
+    switch (kind) {
+        case PlistValue::Kind::None:
+            return "none";
+        case PlistValue::Kind::Dict:
+            return "dict";
+        case PlistValue::Kind::Array:
+            return "array";
+        case PlistValue::Kind::String:
+            return "string";
+        case PlistValue::Kind::Real:
+            return "real";
+        case PlistValue::Kind::Integer:
+            return "integer";
+        case PlistValue::Kind::Bool:
+            return "bool";
+    }
+    return "?";
+}
+
+void listValue(const std::string& path, const PlistValue& v, std::vector<std::string>& out) {
+    std::string line = path + " " + kindName(v.kind());
+    if (v.kind() == PlistValue::Kind::String) line += " " + quoted(v.asString());
+    if (v.isNumber()) line += " " + number(v.asNumber());
+    out.push_back(line);
+    for (const auto& [key, child] : v.entries()) listValue(path + "/" + key, child, out);
+    for (size_t i = 0; i < v.items().size(); ++i)
+        listValue(path + "[" + std::to_string(i) + "]", v.items()[i], out);
+}
+
+void listConfig(const eng::ParticleConfig& c, std::vector<std::string>& out) {
+    const auto field = [&out](const char* name, double v) {
+        out.push_back(std::string("config.") + name + " " + number(v));
+    };
+    const auto colour = [&field](const std::string& name, const eng::Color4F& col) {
+        field((name + ".r").c_str(), col.r);
+        field((name + ".g").c_str(), col.g);
+        field((name + ".b").c_str(), col.b);
+        field((name + ".a").c_str(), col.a);
+    };
+    field("duration", c.duration);
+    field("maxParticles", c.maxParticles);
+    field("emissionRate", c.emissionRate);
+    field("life", c.life);
+    field("lifeVar", c.lifeVar);
+    field("angle", c.angle);
+    field("angleVar", c.angleVar);
+    field("posVar.x", c.posVar.x);
+    field("posVar.y", c.posVar.y);
+    colour("startColor", c.startColor);
+    colour("startColorVar", c.startColorVar);
+    colour("endColor", c.endColor);
+    colour("endColorVar", c.endColorVar);
+    field("startSize", c.startSize);
+    field("startSizeVar", c.startSizeVar);
+    field("endSize", c.endSize);
+    field("endSizeVar", c.endSizeVar);
+    field("startSpin", c.startSpin);
+    field("startSpinVar", c.startSpinVar);
+    field("endSpin", c.endSpin);
+    field("endSpinVar", c.endSpinVar);
+    field("blend", static_cast<int>(c.blend));
+    out.push_back("config.textureFile " + quoted(c.textureFile));
+    field("mode", static_cast<int>(c.mode));
+    field("gravity.x", c.gravity.x);
+    field("gravity.y", c.gravity.y);
+    field("speed", c.speed);
+    field("speedVar", c.speedVar);
+    field("radialAccel", c.radialAccel);
+    field("radialAccelVar", c.radialAccelVar);
+    field("tangentialAccel", c.tangentialAccel);
+    field("tangentialAccelVar", c.tangentialAccelVar);
+    field("startRadius", c.startRadius);
+    field("startRadiusVar", c.startRadiusVar);
+    field("endRadius", c.endRadius);
+    field("rotatePerSecond", c.rotatePerSecond);
+    field("rotatePerSecondVar", c.rotatePerSecondVar);
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// "== <file>" then one line a value and a field, for every particle file.
+std::vector<std::string> listEveryFile() {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(kParticleDir)) {
+        if (entry.path().extension() == ".plist") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> lines;
+    for (const fs::path& file : files) {
+        lines.push_back("== " + file.filename().string());
+        PlistValue root;
+        std::string error;
+        if (!eng::parsePropertyList(readAll(file), root, error)) {
+            lines.push_back("unreadable: " + error);
+            continue;
+        }
+        listValue("", root, lines);
+        listConfig(eng::ParticleConfig::fromPlist(root), lines);
+    }
+    return lines;
+}
+
+TEST(ParticleFiles, EveryShippedFileReadsToTheRecordedValues) {
+    const std::vector<std::string> lines = listEveryFile();
+    ASSERT_GT(lines.size(), 1u) << "no particle files in " << kParticleDir;
+    if (const char* record = std::getenv("WR_RECORD_PARTICLES")) {
+        std::ofstream out(record, std::ios::binary);
+        for (const std::string& line : lines) out << line << '\n';
+        GTEST_SKIP() << "recorded " << lines.size() << " lines to " << record;
+    }
+    std::ifstream in(kRecord);
+    ASSERT_TRUE(in) << kRecord;
+    std::vector<std::string> recorded;
+    for (std::string line; std::getline(in, line);) recorded.push_back(line);
+    // Line by line, so a difference names the file and the field.
+    std::string file;
+    for (size_t i = 0; i < std::max(lines.size(), recorded.size()); ++i) {
+        const std::string want = i < recorded.size() ? recorded[i] : "(nothing)";
+        const std::string got = i < lines.size() ? lines[i] : "(nothing)";
+        if (want.rfind("== ", 0) == 0) file = want.substr(3);
+        ASSERT_EQ(got, want) << "in " << file << ", line " << i + 1 << " of the record";
+    }
+}
+
+}  // namespace
