@@ -1,0 +1,298 @@
+#include "game/scenes/kit/ToolStep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/action/ActionManager.h"
+#include "engine/action/Actions.h"
+#include "engine/run/Director.h"
+#include "engine/scene/Sprite.h"
+
+using namespace eng;
+
+namespace kit {
+
+namespace {
+
+float markOf(const Node* node, Mark mark) {
+    return mark == Mark::Opacity ? float(node->getOpacity()) : node->getScale();
+}
+
+void setMark(Node* node, Mark mark, float value) {
+    if (mark == Mark::Opacity) {
+        node->setOpacity(uint8_t(std::clamp(std::lround(value), 0L, 255L)));
+    } else {
+        node->setScale(value);
+    }
+}
+
+bool same(float a, float b) { return std::fabs(a - b) < 1e-4f; }
+
+}  // namespace
+
+// ---- counter rules ----
+
+CounterRule CounterRule::set(float from, float to, Mark mark) {
+    CounterRule r;
+    r.kind = Kind::Set;
+    r.mark = mark;
+    r.from = from;
+    r.to = to;
+    return r;
+}
+
+CounterRule CounterRule::wipe(int step, int edge, bool clearScale) {
+    CounterRule r;
+    r.kind = Kind::Wipe;
+    r.to = 0.0f;
+    r.step = step;
+    r.edge = edge;
+    r.clearScale = clearScale;
+    return r;
+}
+
+CounterRule CounterRule::fill(int step, int edge) {
+    CounterRule r;
+    r.kind = Kind::Fill;
+    r.to = 255.0f;
+    r.step = step;
+    r.edge = edge;
+    return r;
+}
+
+bool CounterRule::open(const Node* target) const {
+    const float v = markOf(target, mark);
+    if (kind == Kind::Set) return same(v, from);
+    return !same(v, to);
+}
+
+bool CounterRule::done(const Node* target) const { return same(markOf(target, mark), to); }
+
+bool CounterRule::apply(Node* target) const {
+    if (!open(target)) return false;
+    const float v = markOf(target, mark);
+    switch (kind) {
+        case Kind::Set:
+            setMark(target, mark, to);
+            return true;
+        case Kind::Wipe:
+            if (v >= float(edge)) {
+                setMark(target, mark, v - float(step));
+                return false;
+            }
+            setMark(target, mark, to);
+            if (clearScale) target->setScale(0.0f);
+            return true;
+        case Kind::Fill:
+            if (v < float(edge)) {
+                setMark(target, mark, std::min(255.0f, v + float(step)));
+                return false;
+            }
+            setMark(target, mark, to);
+            return true;
+    }
+    return false;
+}
+
+// ---- trips ----
+
+void runTrip(Node* node, FiniteTimeAction* action) {
+    action->setTag(kToolTripTag);
+    node->runAction(action);
+}
+
+void tripAfter(Node* node, float seconds, FiniteTimeAction* action) {
+    runTrip(node, Sequence::create(DelayTime::create(seconds), action, nullptr));
+}
+
+void stopTrips(Node* node) {
+    if (node) Director::getInstance()->getActionManager()->removeAllActionsByTag(kToolTripTag, node);
+}
+
+// ---- one step ----
+
+ToolStep::ToolStep(Spec spec) : spec_(std::move(spec)) {}
+
+bool ToolStep::canPick(const Vec2& point) const {
+    const Sprite* icon = spec_.icon;
+    if (done_ || !icon || icon->getOpacity() != 255) return false;
+    // A hidden icon keeps a one-point box; it must not hand its tool out twice.
+    if (icon->getScale() == 0.0f) return false;
+    if (spec_.pickable && !spec_.pickable()) return false;
+    return boxHolds(icon, point);
+}
+
+bool ToolStep::allTargetsDone() const {
+    for (const Target& t : spec_.targets) {
+        if (!spec_.rule.done(t.markNode())) return false;
+    }
+    return true;
+}
+
+void ToolStep::hideIcon() {
+    Node* node = spec_.hides ? spec_.hides : spec_.icon;
+    if (!node || node == spec_.tool) return;
+    switch (spec_.iconHide) {
+        case IconHide::Scale:
+            node->setScale(0.0f);
+            break;
+        case IconHide::Opacity:
+            node->setOpacity(0);
+            break;
+        case IconHide::None:
+            break;
+    }
+}
+
+void ToolStep::pick(const Vec2& point) {
+    stopTrips(spec_.tool);
+    stopTrips(spec_.icon);
+    if (spec_.hides) stopTrips(spec_.hides);
+    hideIcon();
+    if (spec_.tool) {
+        if (spec_.tool != spec_.icon) spec_.tool->setScale(spec_.toolScale);
+        spec_.tool->setLocalZOrder(spec_.heldZ);
+        spec_.tool->setPosition(point + spec_.grip);
+    }
+    held_ = true;
+    if (spec_.loopFrom == LoopFrom::Pick && !spec_.loopSound.empty()) loop_.start(spec_.loopSound);
+    if (spec_.onPick) spec_.onPick();
+}
+
+bool ToolStep::move(const Vec2& point) {
+    if (!held_) return false;
+    if (spec_.tool) spec_.tool->setPosition(point + spec_.grip);
+    if (spec_.probe) spec_.probe->setPosition(point + spec_.probeOffset);
+    if (spec_.loopFrom == LoopFrom::FirstMove && !spec_.loopSound.empty()) loop_.start(spec_.loopSound);
+    if (spec_.finish == Finish::NextMove && allTargetsDone()) {
+        finishNow();
+        return false;
+    }
+    test();
+    return held_;
+}
+
+void ToolStep::test() {
+    const Node* probe = spec_.probe ? spec_.probe : spec_.tool;
+    if (!probe) return;
+    for (size_t i = 0; i < spec_.targets.size(); ++i) {
+        const Target& t = spec_.targets[i];
+        Node* mark = t.markNode();
+        if (!spec_.rule.open(mark) || !boxesMeet(probe, t.hit)) continue;
+        const bool finished = spec_.rule.apply(mark);
+        if (spec_.onHit) spec_.onHit(int(i), finished);
+        if (spec_.hits == Hits::First) break;
+    }
+    if (spec_.finish == Finish::SameMove && allTargetsDone()) finishNow();
+}
+
+void ToolStep::finishNow() {
+    if (done_) return;
+    done_ = true;
+    held_ = false;
+    loop_.stop();
+    if (spec_.onFinish) spec_.onFinish();
+}
+
+void ToolStep::release() {
+    loop_.stop();
+    if (!held_) return;
+    held_ = false;
+    tripHome(spec_.home, spec_.tripSeconds, spec_.tool != spec_.icon ? spec_.tripSeconds : -1.0f);
+    iconBack(spec_.tripSeconds);
+    if (spec_.onRelease) spec_.onRelease();
+}
+
+void ToolStep::stopSound() { loop_.stop(); }
+
+void ToolStep::tripHome(const Vec2& to, float seconds, float hideAfter) {
+    Sprite* tool = spec_.tool;
+    if (!tool) return;
+    tool->setLocalZOrder(spec_.restZ);
+    ActionInterval* move = MoveTo::create(seconds, to);
+    ActionInterval* eased = spec_.ease == Ease::BackOut
+                                ? static_cast<ActionInterval*>(EaseBackOut::create(move))
+                                : static_cast<ActionInterval*>(EaseBackIn::create(move));
+    runTrip(tool, eased);
+    if (hideAfter >= 0.0f) tripAfter(tool, hideAfter, ScaleTo::create(0.0f, 0.0f));
+}
+
+void ToolStep::iconBack(float showAfter, float dimAfter, uint8_t dimmed) {
+    Node* node = spec_.hides ? spec_.hides : spec_.icon;
+    if (node && node != spec_.tool) {
+        switch (spec_.iconHide) {
+            case IconHide::Scale:
+                tripAfter(node, showAfter, ScaleTo::create(0.0f, spec_.iconBackScale));
+                break;
+            case IconHide::Opacity:
+                tripAfter(node, showAfter, FadeTo::create(0.0f, 255));
+                break;
+            case IconHide::None:
+                break;
+        }
+    }
+    if (dimAfter >= 0.0f && spec_.icon) tripAfter(spec_.icon, dimAfter, FadeTo::create(0.0f, dimmed));
+}
+
+// ---- the rack ----
+
+ToolStep& ToolRack::add(ToolStep::Spec spec) {
+    steps_.push_back(std::make_unique<ToolStep>(std::move(spec)));
+    return *steps_.back();
+}
+
+ToolStep* ToolRack::step(int number) const {
+    for (const auto& s : steps_) {
+        if (s->number() == number) return s.get();
+    }
+    return nullptr;
+}
+
+ToolStep* ToolRack::heldStep() const {
+    ToolStep* s = held_ != 0 ? step(held_) : nullptr;
+    return s && s->isHeld() ? s : nullptr;
+}
+
+bool ToolRack::pick(int touchId, const Vec2& point) {
+    if (held_ != 0) return false;
+    for (const auto& s : steps_) {
+        if (!s->canPick(point)) continue;
+        s->pick(point);
+        held_ = s->number();
+        owner_ = touchId;
+        return true;
+    }
+    return false;
+}
+
+void ToolRack::hold(int number, int touchId) {
+    held_ = number;
+    owner_ = touchId;
+}
+
+void ToolRack::move(int touchId, const Vec2& point) {
+    if (!ownedBy(touchId)) return;
+    ToolStep* s = heldStep();
+    if (!s) {
+        // A number that is no step holds until its touch ends; a step that
+        // let go of its tool empties the hand.
+        if (step(held_)) clear();
+        return;
+    }
+    if (!s->move(point)) clear();
+}
+
+bool ToolRack::end(int touchId) {
+    if (held_ != 0 && owner_ != touchId) return false;
+    for (const auto& s : steps_) s->stopSound();
+    if (ToolStep* s = heldStep()) s->release();
+    clear();
+    return true;
+}
+
+void ToolRack::clear() {
+    held_ = 0;
+    owner_ = kNoTouch;
+}
+
+}  // namespace kit

@@ -1,0 +1,240 @@
+// The shared tool step and its rack on the headless driver: the counter
+// rules' exact move counts, first hit or every hit, finishing in the same
+// move or the next, the step that counts once, the tool that belongs to the
+// touch that picked it, and a pick that stops the trip still moving it.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/run/Director.h"
+#include "engine/run/Touch.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "game/scenes/kit/ToolStep.h"
+#include "stage_test_support.h"
+
+using eng::Vec2;
+using kit::CounterRule;
+using kit::ToolRack;
+using kit::ToolStep;
+
+namespace {
+
+// "CloseNormal.png" is 40x40: a sprite's box reaches 20 from its point.
+class ToolStepTest : public StageTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(startDriver(5, "tool_step_data"));
+        eng::Scene* scene = eng::Scene::create();
+        layer_ = eng::Layer::create();
+        scene->addChild(layer_);
+        eng::Director::getInstance()->replaceScene(scene);
+        driver_->stepFrames(2);
+    }
+
+    eng::Sprite* sprite(const Vec2& at) {
+        eng::Sprite* s = eng::Sprite::create("CloseNormal.png");
+        s->setPosition(at);
+        layer_->addChild(s);
+        return s;
+    }
+
+    // A step with the icon at (100, 100), the tool riding at the finger,
+    // the probe 200 right of it, targets at the given points.
+    ToolStep::Spec spec(const std::vector<Vec2>& targets, const CounterRule& rule, uint8_t targetOpacity) {
+        ToolStep::Spec s;
+        s.number = 3;
+        s.icon = sprite({100, 100});
+        s.tool = sprite({100, 100});
+        s.tool->setScale(0.0f);
+        s.probe = sprite(kParkedProbe);
+        s.probeOffset = Vec2(200, 0);
+        s.home = Vec2(100, 100);
+        s.rule = rule;
+        for (const Vec2& p : targets) {
+            eng::Sprite* t = sprite(p);
+            t->setOpacity(targetOpacity);
+            s.targets.push_back({t, nullptr});
+        }
+        return s;
+    }
+
+    eng::Node* target(const ToolStep& step, int i) const { return step.spec().targets[size_t(i)].hit; }
+
+    static constexpr Vec2 kParkedProbe{5000, 5000};
+    eng::Layer* layer_ = nullptr;
+};
+
+struct RuleCase {
+    const char* name;
+    CounterRule rule;
+    uint8_t start;
+    int movesBeforeLast;  // moves that leave it open
+    uint8_t beforeLast;
+};
+
+// The scenes' rules: wipe 7 at 11 or more (from 150, 20 moves to 10, the 21st
+// wipes), wipe 2 at 11 or more (from 255, 123 moves to 9), fill 2 below 250
+// (from 0, 125 moves to 250, the 126th fills), rinse 5 at 11 or more.
+const RuleCase kRules[] = {
+    {"wipe7", CounterRule::wipe(7, 11, true), 150, 20, 10},
+    {"wipe2", CounterRule::wipe(2, 11, true), 255, 123, 9},
+    {"fill2", CounterRule::fill(2, 250), 0, 125, 250},
+    {"rinse5", CounterRule::wipe(5, 11), 254, 49, 9},
+};
+
+TEST_F(ToolStepTest, CounterRulesTakeTheirExactMoveCounts) {
+    for (const RuleCase& c : kRules) {
+        ToolStep step(spec({{400, 100}}, c.rule, c.start));
+        step.pick({200, 100});
+        for (int i = 0; i < c.movesBeforeLast; ++i) step.move({200, 100});
+        eng::Node* t = target(step, 0);
+        EXPECT_EQ(t->getOpacity(), c.beforeLast) << c.name;
+        EXPECT_FALSE(step.isDone()) << c.name;
+        step.move({200, 100});
+        EXPECT_EQ(t->getOpacity(), c.rule.to) << c.name;
+        EXPECT_TRUE(step.isDone()) << c.name;
+        EXPECT_EQ(t->getScale(), c.rule.clearScale ? 0.0f : 1.0f) << c.name;
+    }
+}
+
+TEST_F(ToolStepTest, AMoveChangesTheFirstOpenTargetOrEveryTargetItMeets) {
+    for (ToolStep::Hits hits : {ToolStep::Hits::First, ToolStep::Hits::Every}) {
+        ToolStep::Spec s = spec({{400, 100}, {410, 100}, {420, 100}}, CounterRule::fill(2, 250), 0);
+        s.hits = hits;
+        ToolStep step(std::move(s));
+        target(step, 0)->setOpacity(255);  // done: the first open one is the second
+        step.pick({200, 100});
+        step.move({210, 100});
+        EXPECT_EQ(target(step, 1)->getOpacity(), 2);
+        EXPECT_EQ(target(step, 2)->getOpacity(), hits == ToolStep::Hits::Every ? 2 : 0);
+    }
+}
+
+TEST_F(ToolStepTest, AStepFinishesInTheSameMoveOrTheNext) {
+    for (ToolStep::Finish finish : {ToolStep::Finish::SameMove, ToolStep::Finish::NextMove}) {
+        ToolStep::Spec s = spec({{400, 100}}, CounterRule::set(0, 255), 0);
+        s.finish = finish;
+        int finishes = 0;
+        s.onFinish = [&finishes] { ++finishes; };
+        ToolStep step(std::move(s));
+        step.pick({200, 100});
+        const bool stillHeld = step.move({200, 100});
+        EXPECT_EQ(target(step, 0)->getOpacity(), 255);
+        const bool next = finish == ToolStep::Finish::NextMove;
+        EXPECT_EQ(stillHeld, next);
+        EXPECT_EQ(finishes, next ? 0 : 1);
+        step.move({600, 600});
+        EXPECT_EQ(finishes, 1);
+        EXPECT_FALSE(step.isHeld());
+    }
+}
+
+// The icon shows again at scale 1 before it is dimmed: in that window its
+// opacity is still 255, and the step must not be handed out again.
+TEST_F(ToolStepTest, AFinishedStepIsNotPickedAgainWhileItsIconIsStillBright) {
+    ToolRack rack;
+    int finishes = 0;
+    ToolStep::Spec s = spec({{400, 100}}, CounterRule::set(0, 255), 0);
+    s.onFinish = [&finishes] { ++finishes; };
+    ToolStep& step = rack.add(std::move(s));
+    ASSERT_TRUE(rack.pick(1, {100, 100}));
+    rack.move(1, {200, 100});
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(rack.held(), 0);
+    step.iconBack(1.0f, 1.1f);
+    driver_->step(1.05);
+    EXPECT_EQ(step.icon()->getScale(), 1.0f);
+    EXPECT_EQ(step.icon()->getOpacity(), 255);
+    EXPECT_FALSE(rack.pick(1, {100, 100}));
+    target(step, 0)->setOpacity(0);
+    rack.move(1, {200, 100});
+    EXPECT_EQ(finishes, 1);
+    driver_->step(0.1);
+    EXPECT_EQ(step.icon()->getOpacity(), 150);
+}
+
+TEST_F(ToolStepTest, AHeldToolBelongsToTheTouchThatPickedIt) {
+    ToolRack rack;
+    ToolStep& step = rack.add(spec({{400, 100}}, CounterRule::wipe(5, 11), 255));
+    ASSERT_TRUE(rack.pick(7, {100, 100}));
+    EXPECT_EQ(step.icon()->getScale(), 0.0f);
+    EXPECT_EQ(step.tool()->getScale(), 1.0f);
+    // A second finger picks nothing, moves nothing and releases nothing.
+    EXPECT_FALSE(rack.pick(8, {100, 100}));
+    rack.move(8, {600, 600});
+    EXPECT_EQ(step.tool()->getPosition(), Vec2(100, 100));
+    EXPECT_FALSE(rack.end(8));
+    EXPECT_EQ(rack.held(), 3);
+    EXPECT_TRUE(step.isHeld());
+    rack.move(7, {200, 100});
+    EXPECT_EQ(target(step, 0)->getOpacity(), 250);
+    EXPECT_TRUE(rack.end(7));
+    EXPECT_EQ(rack.held(), 0);
+    driver_->step(0.6);
+    EXPECT_EQ(step.icon()->getScale(), 1.0f);
+    EXPECT_EQ(step.tool()->getScale(), 0.0f);
+    EXPECT_EQ(step.tool()->getPosition(), Vec2(100, 100));
+    // Progress survives the release.
+    EXPECT_EQ(target(step, 0)->getOpacity(), 250);
+}
+
+TEST_F(ToolStepTest, PickingAToolStopsTheTripStillMovingIt) {
+    ToolRack rack;
+    ToolStep& step = rack.add(spec({{400, 100}}, CounterRule::set(0, 255), 0));
+    ASSERT_TRUE(rack.pick(1, {100, 100}));
+    rack.move(1, {150, 300});
+    rack.end(1);
+    // The icon is back; the tool's own trip and its hide are not over yet.
+    step.icon()->setScale(1.0f);
+    step.tripHome({100, 100}, 2.0f, 2.0f);
+    driver_->step(0.2);
+    ASSERT_TRUE(rack.pick(1, {100, 100}));
+    rack.move(1, {120, 500});
+    driver_->step(2.5);
+    EXPECT_EQ(step.tool()->getPosition(), Vec2(120, 500));
+    EXPECT_EQ(step.tool()->getScale(), 1.0f);
+}
+
+TEST_F(ToolStepTest, TheIconHidesByScaleOrByOpacityAndComesBack) {
+    for (ToolStep::IconHide hide : {ToolStep::IconHide::Scale, ToolStep::IconHide::Opacity}) {
+        ToolRack rack;
+        ToolStep::Spec s = spec({{400, 100}}, CounterRule::set(0, 255), 0);
+        s.iconHide = hide;
+        ToolStep& step = rack.add(std::move(s));
+        ASSERT_TRUE(rack.pick(1, {100, 100}));
+        const bool byScale = hide == ToolStep::IconHide::Scale;
+        EXPECT_EQ(step.icon()->getScale(), byScale ? 0.0f : 1.0f);
+        EXPECT_EQ(step.icon()->getOpacity(), byScale ? 255 : 0);
+        EXPECT_FALSE(step.canPick({100, 100}));
+        rack.end(1);
+        driver_->step(0.6);
+        EXPECT_EQ(step.icon()->getScale(), 1.0f);
+        EXPECT_EQ(step.icon()->getOpacity(), 255);
+    }
+}
+
+TEST_F(ToolStepTest, TheLoopSoundRunsFromThePickOrTheFirstMoveUntilTheTouchEnds) {
+    for (ToolStep::LoopFrom from : {ToolStep::LoopFrom::Pick, ToolStep::LoopFrom::FirstMove}) {
+        ToolRack rack;
+        ToolStep::Spec s = spec({{400, 100}}, CounterRule::fill(2, 250), 0);
+        s.loopSound = "Particle_Sound.mp3";
+        s.loopFrom = from;
+        rack.add(std::move(s));
+        const int before = effectsStarted("Particle_Sound.mp3");
+        ASSERT_TRUE(rack.pick(1, {100, 100}));
+        EXPECT_EQ(effectsStarted("Particle_Sound.mp3") - before, from == ToolStep::LoopFrom::Pick ? 1 : 0);
+        rack.move(1, {200, 100});
+        rack.move(1, {200, 100});
+        EXPECT_EQ(effectsStarted("Particle_Sound.mp3") - before, 1);
+        rack.end(1);
+        unsigned lastId = 0;
+        for (const eng::AudioEvent& e : eng::AudioEngine::getInstance()->events()) {
+            if (e.kind == eng::AudioEventKind::EffectStart && e.file == "Particle_Sound.mp3") lastId = e.id;
+        }
+        EXPECT_TRUE(effectStopped(lastId));
+    }
+}
+
+}  // namespace
