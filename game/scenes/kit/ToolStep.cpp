@@ -163,6 +163,7 @@ bool ToolStep::move(const Vec2& point) {
     if (!held_) return false;
     if (spec_.tool) spec_.tool->setPosition(point + spec_.grip);
     if (spec_.probe) spec_.probe->setPosition(point + spec_.probeOffset);
+    if (spec_.onMove) spec_.onMove(point);
     if (spec_.loopFrom == LoopFrom::FirstMove && !spec_.loopSound.empty()) loop_.start(spec_.loopSound);
     if (spec_.finish == Finish::NextMove && allTargetsDone()) {
         finishNow();

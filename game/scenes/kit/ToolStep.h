@@ -119,6 +119,9 @@ public:
         std::function<bool()> pickable;
         // After the pick.
         std::function<void()> onPick;
+        // After the tool and the probe have followed the finger, before the
+        // targets are tested (particles that ride along, a turn of the tool).
+        std::function<void(const eng::Vec2& point)> onMove;
         // After each hit, with the target's index and whether it is done.
         std::function<void(int index, bool finished)> onHit;
         // The step is over: the scene's sparkles, trips and ticks. The
