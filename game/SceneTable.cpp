@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/scenes/car/Car_Makeover.h"
 #include "game/scenes/chores/Leaving_Room_View.h"
 #include "game/scenes/chores/Dish_View.h"
 #include "game/scenes/chores/Ironing_Fun_View.h"
@@ -18,6 +19,7 @@ const std::vector<SceneRoute> kRoutes = {
     {2, "Dish_View", &Dish_View::createScene},
     {3, "Toilet_View", &Toilet_View::createScene},
     {10, "Ironing_Fun_View", &Ironing_Fun_View::createScene},
+    {17, "Car_Makeover", &Car_Makeover::createScene},
     {20, "LevelScreen", &LevelScreen::createScene},
 };
 
