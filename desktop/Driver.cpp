@@ -161,7 +161,12 @@ bool Driver::start() {
             eng::logMessage(eng::LogLevel::Error, kTag, "%s", error_.c_str());
             return false;
         }
-        script_ = ScriptPlayer(parsed.commands);
+        std::vector<ScriptCommand> commands = parsed.commands;
+        if (options_.scriptWidth > 0 && options_.scriptHeight > 0) {
+            scaleScript(commands, float(options_.windowWidth) / float(options_.scriptWidth),
+                        float(options_.windowHeight) / float(options_.scriptHeight));
+        }
+        script_ = ScriptPlayer(commands);
         hasScript_ = true;
     }
     hasMonkey_ = options_.monkeyEvents > 0;
@@ -504,6 +509,12 @@ eng::Scene* Driver::runningScene() const {
 }
 
 std::string Driver::runningSceneClass() const { return layerClassOf(runningScene()); }
+
+bool Driver::runningSceneSince(const std::string& sceneClass, double& since) const {
+    if (scenes_.empty() || scenes_.back().className != sceneClass) return false;
+    since = scenes_.back().time;
+    return true;
+}
 
 void Driver::noteRunningScene() {
     const eng::Scene* scene = runningScene();

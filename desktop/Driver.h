@@ -82,6 +82,7 @@ public:
     bool screenshot(const std::string& path);
     // Saves the frame drawn next beside the screenshot prefix (script use).
     void queueScreenshot(const std::string& name) override;
+    bool runningSceneSince(const std::string& sceneClass, double& since) const override;
 
     // The running scene (the incoming one during a fade).
     eng::Scene* runningScene() const;

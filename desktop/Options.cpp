@@ -97,6 +97,12 @@ const std::vector<OptionSpec>& optionSpecs() {
              o.scriptPath = v;
              return std::string();
          }},
+        {"--script-window", true,
+         [](DriverOptions& o, const std::string& v) {
+             return parseWindowSize(v, o.scriptWidth, o.scriptHeight)
+                        ? std::string()
+                        : badValue("--script-window", v, "WxH, each side 1..8192");
+         }},
         {"--screenshot", true,
          [](DriverOptions& o, const std::string& v) {
              std::stringstream in(v);
@@ -244,7 +250,9 @@ std::string usageText(const std::string& programName) {
            "  --window WxH               window size in pixels (portrait when H > W; default 1024x768)\n"
            "  --seconds N                game seconds to run (default: the script's end + 1 s, or 10 s)\n"
            "  --script FILE              play an input script (tap, press, move, release, drag, wait,\n"
-           "                             at, back, background, foreground, screenshot)\n"
+           "                             at, back, background, foreground, screenshot, await)\n"
+           "  --script-window WxH        the window the script's pixels were written for (default:\n"
+           "                             the run's window); touches land on the same design points\n"
            "  --screenshot T[,T...]      save PNG pictures at these game times\n"
            "  --screenshot-prefix P      picture names are P-<t>.png (default \"shot\")\n"
            "  --offline                  the host reports no internet connection\n"

@@ -19,6 +19,10 @@ struct DriverOptions {
     // second, or kDefaultSeconds without a script.
     double seconds = -1.0;
     std::string scriptPath;
+    // The window the script's pixels were written for (0: the run's own);
+    // a smaller window plays the same touches at the same design points.
+    int scriptWidth = 0;
+    int scriptHeight = 0;
     std::vector<double> screenshotTimes;
     std::string screenshotPrefix = "shot";
     bool offline = false;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "engine/platform/Log.h"
+
 namespace desk {
 namespace {
 
@@ -32,6 +34,7 @@ const CommandShape kShapes[] = {
     {"background", ScriptCommandKind::Background, 0, false},
     {"foreground", ScriptCommandKind::Foreground, 0, false},
     {"screenshot", ScriptCommandKind::Screenshot, 0, true},
+    {"await", ScriptCommandKind::Await, 0, true},
 };
 
 const CommandShape* shapeFor(const std::string& word) {
@@ -82,6 +85,10 @@ std::string parseLine(const std::vector<std::string>& words, ScriptCommand& cmd)
     }
     if (given > wanted) return "too many arguments: unexpected '" + words[size_t(wanted) + 1] + "'";
 
+    if (shape->kind == ScriptCommandKind::Await) {
+        cmd.name = words[1];
+        return "";
+    }
     if (shape->takesName) {
         cmd.name = words[1];
         if (!endsWith(cmd.name, ".png") || cmd.name.size() == 4) {
@@ -185,6 +192,13 @@ ScriptParseResult loadScriptFile(const std::string& path) {
     return parseScript(text, path);
 }
 
+void scaleScript(std::vector<ScriptCommand>& commands, float fx, float fy) {
+    for (ScriptCommand& c : commands) {
+        c.from = eng::Vec2(c.from.x * fx, c.from.y * fy);
+        c.to = eng::Vec2(c.to.x * fx, c.to.y * fy);
+    }
+}
+
 void ScriptPlayer::runDue(double now, ScriptTarget& target) {
     while (next_ < commands_.size()) {
         if (now + kTimeEpsilon < resumeAt_) return;
@@ -236,8 +250,28 @@ bool ScriptPlayer::step(double now, ScriptTarget& target) {
             resumeAt_ = now + c.seconds;
             break;
         case ScriptCommandKind::At:
-            resumeAt_ = std::max(now, c.seconds);
+            resumeAt_ = std::max(now, timeBase_ + c.seconds);
             break;
+        case ScriptCommandKind::Await: {
+            double since = 0.0;
+            if (target.runningSceneSince(c.name, since)) {
+                inProgress_ = false;
+                timeBase_ = since;
+                break;
+            }
+            if (!inProgress_) {
+                inProgress_ = true;
+                startedAt_ = now;
+            }
+            if (now - startedAt_ + kTimeEpsilon < kAwaitLimit) return false;
+            eng::logMessage(
+                eng::LogLevel::Error, "script",
+                "line %d: await %s: that scene did not run within %.0f s; the rest of the script is dropped",
+                c.line, c.name.c_str(), kAwaitLimit);
+            inProgress_ = false;
+            next_ = commands_.size();
+            return true;
+        }
         case ScriptCommandKind::Back:
             target.back();
             break;

@@ -10,6 +10,12 @@
 //   back                      the host's back key
 //   background / foreground   the app loses / regains the screen
 //   screenshot NAME.png       saves the frame drawn after this point
+//   await CLASS               carry on once the running scene's top layer is of this
+//                             class; from then on `at` counts from the moment that
+//                             scene started (so a level's part of a longer story
+//                             keeps its own times). A scene that has not come
+//                             within kAwaitLimit seconds drops the rest of the
+//                             script, with a log line.
 //
 // '#' starts a comment; blank lines are fine.
 #pragma once
@@ -34,6 +40,7 @@ enum class ScriptCommandKind {
     Background,
     Foreground,
     Screenshot,
+    Await,
 };
 
 const char* scriptCommandName(ScriptCommandKind kind);
@@ -44,7 +51,7 @@ struct ScriptCommand {
     eng::Vec2 from;        // tap, press, move, release, drag start
     eng::Vec2 to;          // drag end
     double seconds = 0.0;  // drag length, wait length, at time
-    std::string name;      // screenshot file name
+    std::string name;      // screenshot file name, awaited scene class
 };
 
 struct ScriptParseResult {
@@ -59,6 +66,9 @@ struct ScriptParseResult {
 ScriptParseResult parseScript(const std::string& text, const std::string& sourceName);
 // Reads and parses a file; an unreadable file is an error on line 0.
 ScriptParseResult loadScriptFile(const std::string& path);
+// Moves every touch point of a script written for one window to the same
+// place in another (x * fx, y * fy).
+void scaleScript(std::vector<ScriptCommand>& commands, float fx, float fy);
 
 // Whatever a script drives: the driver in a run, a recorder in tests.
 class ScriptTarget {
@@ -71,6 +81,13 @@ public:
     virtual void background() = 0;
     virtual void foreground() = 0;
     virtual void queueScreenshot(const std::string& name) = 0;
+    // True when the running scene's top layer is of this class; `since` is
+    // the game time it started running. A target without scenes has none.
+    virtual bool runningSceneSince(const std::string& sceneClass, double& since) const {
+        (void)sceneClass;
+        (void)since;
+        return false;
+    }
 };
 
 // Plays parsed commands against a target, once per frame at the frame's
@@ -91,6 +108,8 @@ public:
     size_t commandCount() const { return commands_.size(); }
 
     static constexpr double kTimeEpsilon = 1e-6;
+    // Game seconds an `await` waits for its scene.
+    static constexpr double kAwaitLimit = 120.0;
 
 private:
     // Runs commands_[next_]; false when it must continue on a later frame.
@@ -98,10 +117,11 @@ private:
 
     std::vector<ScriptCommand> commands_;
     size_t next_ = 0;
-    bool inProgress_ = false;  // a tap waiting for its release, a drag under way
-    double startedAt_ = 0.0;   // when the drag under way was pressed
+    bool inProgress_ = false;  // a tap waiting for its release, a drag or an await under way
+    double startedAt_ = 0.0;   // when the drag under way was pressed, the await began
     double resumeAt_ = 0.0;    // nothing runs before this game time
     double finishedAt_ = 0.0;
+    double timeBase_ = 0.0;  // what `at` counts from (the last awaited scene's start)
 };
 
 }  // namespace desk

@@ -152,6 +152,15 @@ public:
     void background() override { add("background"); }
     void foreground() override { add("foreground"); }
     void queueScreenshot(const std::string& name) override { add("screenshot " + name); }
+    bool runningSceneSince(const std::string& sceneClass, double& since) const override {
+        if (scene != sceneClass) return false;
+        since = sceneSince;
+        return true;
+    }
+
+    // The running scene, for `await`.
+    std::string scene;
+    double sceneSince = 0.0;
 
 private:
     void add(const std::string& what) { calls.push_back(std::to_string(frame) + " " + what); }
@@ -163,13 +172,21 @@ private:
 };
 
 // Plays a script at 60 frames a second for `frames` frames.
-std::vector<std::string> play(const std::string& text, int frames, ScriptPlayer* out = nullptr) {
+// `sceneAt`, when given, names the running scene from a frame on.
+std::vector<std::string> play(const std::string& text, int frames, ScriptPlayer* out = nullptr,
+                              const std::vector<std::pair<int, std::string>>& sceneAt = {}) {
     const ScriptParseResult r = desk::parseScript(text, "t.txt");
     EXPECT_TRUE(r.ok()) << r.error;
     ScriptPlayer player(r.commands);
     Recorder rec;
     for (int f = 0; f < frames; ++f) {
         rec.frame = f;
+        for (const auto& [from, scene] : sceneAt) {
+            if (f == from) {
+                rec.scene = scene;
+                rec.sceneSince = f / 60.0;
+            }
+        }
         player.runDue(f / 60.0, rec);
     }
     if (out) *out = player;
@@ -222,6 +239,37 @@ TEST(ScriptPlay, UnfinishedTapIsNotFinished) {
     play("tap 1 1", 2, &player);
     EXPECT_TRUE(player.finished());
     EXPECT_NEAR(player.finishedAt(), 1 / 60.0, 1e-12);
+}
+
+// A level's part of a longer story keeps the times it has in its own route.
+TEST(ScriptPlay, AtCountsFromTheStartOfTheAwaitedScene) {
+    const auto calls = play("await Toilet_View\nat 0.5\nback\nawait Dish_View\nat 1\nforeground", 400,
+                            nullptr, {{30, "Toilet_View"}, {200, "LoadingScreen"}, {240, "Dish_View"}});
+    const std::vector<std::string> want = {"60 back", "300 foreground"};
+    EXPECT_EQ(calls, want);
+}
+
+TEST(ScriptPlay, AnAwaitedSceneAlreadyRunningCountsFromItsOwnStart) {
+    const auto calls = play("wait 1\nawait Toilet_View\nat 0.5\nback", 200, nullptr, {{10, "Toilet_View"}});
+    const std::vector<std::string> want = {"60 back"};  // its start at 10 plus 0.5 s is already past
+    EXPECT_EQ(calls, want);
+}
+
+TEST(ScriptPlay, ASceneThatNeverComesDropsTheRestOfTheScript) {
+    ScriptPlayer player;
+    const int limitFrames = int(ScriptPlayer::kAwaitLimit * 60);
+    const auto calls = play("back\nawait Toilet_View\nback", limitFrames + 2, &player);
+    EXPECT_EQ(calls, std::vector<std::string>{"0 back"});
+    EXPECT_TRUE(player.finished());
+}
+
+TEST(ScriptPlay, ScaledScriptTouchesTheSamePlacesOfASmallerWindow) {
+    ScriptParseResult r = desk::parseScript("tap 512 384\ndrag 100 200 300 400 0", "t.txt");
+    ASSERT_TRUE(r.ok());
+    desk::scaleScript(r.commands, 0.25f, 0.25f);
+    EXPECT_EQ(r.commands[0].from, eng::Vec2(128, 96));
+    EXPECT_EQ(r.commands[1].from, eng::Vec2(25, 50));
+    EXPECT_EQ(r.commands[1].to, eng::Vec2(75, 100));
 }
 
 TEST(ScriptPlay, EmptyScriptIsFinishedAtOnce) {
