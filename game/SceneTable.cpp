@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "game/scenes/car/Car_Makeover.h"
-#include "game/scenes/chores/Leaving_Room_View.h"
+#include "game/scenes/care/Spa.h"
 #include "game/scenes/chores/Dish_View.h"
 #include "game/scenes/chores/Ironing_Fun_View.h"
+#include "game/scenes/chores/Leaving_Room_View.h"
 #include "game/scenes/chores/Toilet_View.h"
 #include "game/scenes/shell/LevelScreen.h"
 #include "game/scenes/shell/MainScreen.h"
@@ -18,6 +19,8 @@ const std::vector<SceneRoute> kRoutes = {
     {1, "Leaving_Room_View", &Leaving_Room_View::createScene},
     {2, "Dish_View", &Dish_View::createScene},
     {3, "Toilet_View", &Toilet_View::createScene},
+    {8, "Spa_Girl", &Spa_Girl::createScene},
+    {9, "Spa_Daddy", &Spa_Daddy::createScene},
     {10, "Ironing_Fun_View", &Ironing_Fun_View::createScene},
     {17, "Car_Makeover", &Car_Makeover::createScene},
     {20, "LevelScreen", &LevelScreen::createScene},

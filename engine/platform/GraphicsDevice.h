@@ -19,6 +19,10 @@ enum class BlendMode : uint8_t {
     Premultiplied,  // one, one minus src alpha
     Erase,          // zero, one minus src alpha: punches holes into a canvas
     Opaque,         // one, zero
+    // zero, one minus src colour, as glBlendFunc applies it: colour channels
+    // are scaled by one minus the stamp's colour and alpha by one minus its
+    // alpha, so a white opaque stamp clears a canvas and a black one keeps it.
+    EraseByColour,
 };
 
 // Pixels are RGBA8, rows from the top.

@@ -24,6 +24,14 @@ SDL_BlendMode eraseBlend() {
                                       SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
+SDL_BlendMode eraseByColourBlend() {
+    // The alpha factor is one minus the source alpha: GL reads the alpha of
+    // a "source colour" factor from the source alpha.
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
+                                      SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+                                      SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
 SDL_BlendMode premultipliedBlend() {
     return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                                       SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
@@ -42,11 +50,16 @@ SDL_BlendMode sdlBlend(BlendMode blend) {
             return eraseBlend();
         case BlendMode::Opaque:
             return SDL_BLENDMODE_NONE;
+        case BlendMode::EraseByColour:
+            return eraseByColourBlend();
     }
     return SDL_BLENDMODE_BLEND;
 }
 
-bool isCustom(BlendMode blend) { return blend == BlendMode::Premultiplied || blend == BlendMode::Erase; }
+bool isCustom(BlendMode blend) {
+    return blend == BlendMode::Premultiplied || blend == BlendMode::Erase ||
+           blend == BlendMode::EraseByColour;
+}
 
 }  // namespace
 
@@ -180,7 +193,7 @@ void SdlGraphicsDevice::clear(const Color4B& c) {
 
 bool SdlGraphicsDevice::applyBlend(SDL_Texture* tex, BlendMode blend) {
     if (isCustom(blend) && !customBlend_) {
-        if (blend == BlendMode::Erase) {
+        if (blend == BlendMode::Erase || blend == BlendMode::EraseByColour) {
             if (!warnedNoErase_) {
                 logMessage(LogLevel::Warn, kTag,
                            "the %s renderer has no custom blend modes; erase draws are skipped", name_);

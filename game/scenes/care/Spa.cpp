@@ -1,0 +1,978 @@
+#include "game/scenes/care/Spa.h"
+
+#include <cmath>
+
+#include "engine/action/Actions.h"
+#include "engine/platform/Audio.h"
+#include "engine/run/Touch.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/Feedback.h"
+#include "game/app/SceneFactory.h"
+#include "game/app/SpriteHelpers.h"
+
+using namespace eng;
+
+namespace {
+
+// ---- the frame ----
+constexpr const char* kBackground = "Spa_BG_iPad.png";
+constexpr const char* kOpeningVoice = "LetsDotheSpa.mp3";
+constexpr const char* kCoolVoice = "Cool.mp3";
+constexpr const char* kWipeVoice = "Wipeitplease.mp3";
+constexpr float kCoolVoiceDelay = 0.2f;
+constexpr float kWipeVoiceDelay = 0.3f;
+
+// ---- panel and arrows ----
+constexpr const char* kPanelPicture = "SV_Main_Panel.png";
+const Vec2 kPanelAt(512, 99);
+constexpr int kPanelZ = 50;
+constexpr const char* kArrowPicture = "setting_Next.png";
+constexpr float kLeftArrowX = 55.0f;    // minus the edge offset
+constexpr float kRightArrowX = 967.0f;  // plus the edge offset
+constexpr float kArrowY = 163.0f;
+constexpr int kArrowZ = 5000;
+constexpr uint8_t kArrowLive = 255;
+constexpr uint8_t kArrowDead = 150;
+constexpr float kArrowPulseSeconds = 0.2f;
+constexpr float kPageInputOff = 1.0f;
+constexpr float kPageShowSeconds = 0.3f;
+
+constexpr int kPanelSpriteZ = 100;
+constexpr int kHeldZ = 1000;
+constexpr int kRestZ = 100;
+constexpr uint8_t kPickable = 255;
+constexpr uint8_t kNothingToDry = 150;
+
+// ---- hidden helpers ----
+constexpr const char* kProbePicture = "CloseNormal.png";
+const Vec2 kProbeAway(10000, 10000);
+constexpr int kProbeZ = -5;
+constexpr float kProbeScale = 1.8f;
+const Vec2 kFaceZoneAt(526, 527);
+const Vec2 kEyeZoneAt[2] = {{424, 466}, {602, 466}};
+constexpr int kZoneZ = 1000;
+constexpr float kEyeZoneScale = 0.5f;
+constexpr const char* kShowerParticleFile = "Shower_Particle.plist";
+constexpr int kShowerParticleZ = 1020;
+constexpr float kShowerParticleRotation = 100.0f;
+const Vec2 kShowerParticleFromTouch(-50, 50);
+const Vec2 kShowerTipFromTool(-100, -20);
+
+// ---- decorations of the pages ----
+constexpr const char* kSoapBasePicture = "SV_Soap_Base.png";
+const Vec2 kSoapBaseAt(252, 181);
+constexpr const char* kMaskBottlePicture = "SV_Mask_Bottle.png";
+const Vec2 kMaskBottleAt(252, 214);
+constexpr const char* kCucumberPlatePicture = "SV_Cuc_Plate.png";
+const Vec2 kCucumberPlateAt(332, 148);
+constexpr const char* kPatchPlatePicture = "SV_Under_Eye_Plate.png";
+constexpr float kPatchPlateXLandscape = 512.0f;
+constexpr float kPatchPlateXPortrait = 384.0f;
+constexpr float kPatchPlateY = 145.0f;
+constexpr const char* kPowderBottlePicture = "SV_Powder_Bottle.png";
+const Vec2 kPowderBottleAt(639, 191);
+constexpr float kPlateItemScale = 0.7f;
+constexpr float kSteamerScale = 0.5f;
+
+// ---- eye cucumbers, patches ----
+constexpr const char* kCucumberPicture = "SV_Girl_Use_Cuc.png";
+const Vec2 kRightEyeCucumberAt(595, 572);
+const Vec2 kCucumberGoneTo[2] = {{480, -300}, {595, -300}};
+constexpr float kCucumberWashWait = 0.5f;
+constexpr float kCucumberWashMove = 2.0f;
+constexpr float kCucumberGoneAfter = 2.6f;
+constexpr float kSlicesBackAfter = 2.5f;
+constexpr const char* kPutSound = "Cucumber put.mp3";
+constexpr const char* kPatchLPicture = "SV_Under_Eye_left.png";
+constexpr const char* kPatchRPicture = "SV_Under_Eye_right.png";
+constexpr int kPlacedPatchZ = 101;
+constexpr float kPatchesInputOff = 1.5f;
+constexpr float kPatchesSparkleAfter = 1.5f;
+
+// ---- character ----
+constexpr const char* kEarPicture = "SV_Girl_ear.png";
+const Vec2 kEarAt(514, 527);
+constexpr const char* kCapPicture = "SV_Girl_cap.png";
+const Vec2 kCapAt(521, 689);
+constexpr const char* kMaskDirtPicture = "SV_Daddy_Mask_Durt.png";
+constexpr const char* kSoapDirtPicture = "SV_Daddy_Soap_Dirt.png";
+constexpr const char* kDarkCircleLPicture = "SV_Daddy_Dirt_L.png";
+constexpr const char* kDarkCircleRPicture = "SV_Daddy_Dirt_R.png";
+constexpr const char* kEyelashPicture = "SV_Girl_eyelash.png";
+const Vec2 kEyelashAt(515, 572);
+constexpr int kCharacterZ = 1;
+constexpr int kOverlayZ = 0;
+constexpr const char* kSteamFile = "steamParticle.plist";
+constexpr const char* kGlowFile = "Z_doorGlow.plist";
+constexpr float kBlinkEvery = 3.0f;
+constexpr float kBlinkShut = 0.3f;
+
+// ---- overlays and steps ----
+constexpr uint8_t kOverlayOn = 255;
+constexpr uint8_t kOverlayRubbedIn = 254;
+constexpr uint8_t kArmsUpTo = 253;
+constexpr int kScrubStep = 5;
+constexpr int kScrubFloor = 11;  // below it the next move finishes
+const Vec2 kSoapStampOffset(-20, -20);
+const Vec2 kMaskStampOffset(-40, 30);
+
+constexpr const char* kRubSound = "Mask Apply.mp3";
+constexpr const char* kTowelSound = "Use_Towel.mp3";
+constexpr const char* kShowerSound = "Shower Effect.mp3";
+constexpr const char* kSteamSound = "steam machine.mp3";
+constexpr const char* kPowderSound = "Powder Sound.mp3";
+
+constexpr const char* kSparkleSound = "Particle_Sound.mp3";
+constexpr const char* kSparkleFile = "eventPartical1.plist";
+const Vec2 kSparkleAt(513, 436);
+constexpr int kSparkleZ = 2000;
+constexpr float kSparkleAfterPass = 1.0f;
+
+constexpr float kTripSeconds = 0.5f;
+constexpr float kBackAfter = 0.5f;
+constexpr int kTripTag = 0x5350;
+
+constexpr const char* kCoolKey = "cool_vocal";
+constexpr const char* kWipeKey = "wipe_vocal";
+constexpr const char* kLayerScaleKey = "Layer_Scale";
+constexpr const char* kSparkleKey = "particle_method";
+constexpr const char* kPatchesOffKey = "patches_off";
+
+// How a release treats the eyes.
+enum class Eyes { Reopen, UnlessCucumber, UnlessPatch };
+
+struct ToolRow {
+    int tool;
+    int page;
+    const char* picture;
+    Vec2 iconAt;
+    int iconZ;
+    float pageScale;  // the icon's scale while its page shows
+    uint8_t iconOpacity;
+    const char* usePicture;  // null: the icon is its own use tool
+    Vec2 useAt;              // the use tool's first point
+    int useZ;
+    Vec2 iconHome;     // where a finished step sends the icon
+    Vec2 useHome;      // where a finished step or a release sends the use tool
+    Vec2 releaseIcon;  // where a release sends the icon
+    const char* loop;  // tool loop sound, or null
+    bool loopFromPick;
+    Eyes eyes;
+    int releaseZ;
+};
+
+// Slices and patches hold their use sprite at the look's points; those rows
+// carry the girl's and are replaced from the look when built.
+// clang-format off
+const ToolRow kToolRows[] = {
+    {SpaScene::kSoap, 1, "SV_Soap_Panel.png", {252, 181}, 100, 1, 255, "SV_Soap_Use.png", {248, 185}, 100,
+     {252, 181}, {248, 185}, {252, 181}, kRubSound, false, Eyes::Reopen, 100},
+    {SpaScene::kTowel, 1, "SV_Towel_Panel.png", {562, 155}, 100, 1, 150, "SV_Towel_Use.png", {562, 155}, 100,
+     {562, 155}, {562, 155}, {562, 155}, kTowelSound, true, Eyes::Reopen, 100},
+    {SpaScene::kShower, 1, "SV_Shower_Panel.png", {797, 200}, 100, 1, 255, "SV_Shower_Use.png", {797, 200}, 100,
+     {797, 200}, {797, 200}, {797, 200}, kShowerSound, true, Eyes::Reopen, 100},
+    {SpaScene::kMask, 2, "SV_Mask_Panel.png", {252, 144}, 100, 1, 255, "SV_Mask_Use.png", {248, 185}, 100,
+     {252, 144}, {248, 185}, {252, 164}, kRubSound, false, Eyes::Reopen, 100},
+    {SpaScene::kTowel2, 2, "SV_Towel_Panel.png", {562, 155}, 100, 1, 150, "SV_Towel_Use.png", {562, 155}, 100,
+     {562, 155}, {562, 155}, {562, 155}, kTowelSound, true, Eyes::Reopen, 100},
+    {SpaScene::kShower2, 2, "SV_Shower_Panel.png", {797, 200}, 100, 1, 255, "SV_Shower_Use.png", {797, 200}, 100,
+     {797, 200}, {797, 200}, {797, 200}, kShowerSound, true, Eyes::Reopen, 100},
+    {SpaScene::kSlice1, 3, kCucumberPicture, {298, 147}, 100, 0.7f, 255, kCucumberPicture, {436, 570}, 100,
+     {298, 147}, {298, 147}, {298, 147}, nullptr, false, Eyes::UnlessCucumber, 100},
+    {SpaScene::kSlice2, 3, kCucumberPicture, {358, 150}, 101, 0.7f, 255, kCucumberPicture, {595, 572}, 100,
+     {358, 150}, {358, 150}, {358, 150}, nullptr, false, Eyes::UnlessCucumber, 101},
+    {SpaScene::kShower3, 3, "SV_Shower_Panel.png", {697, 200}, 100, 1, 255, "SV_Shower_Use.png", {697, 200}, 100,
+     {697, 200}, {697, 200}, {697, 200}, kShowerSound, true, Eyes::UnlessCucumber, 100},
+    {SpaScene::kPatchL, 4, kPatchLPicture, {482, 151}, 100, 0.7f, 255, kPatchLPicture, {668, 151}, 100,
+     {482, 151}, {482, 151}, {482, 151}, nullptr, false, Eyes::UnlessPatch, 100},
+    {SpaScene::kPatchR, 4, kPatchRPicture, {532, 141}, 101, 0.7f, 255, kPatchRPicture, {751, 141}, 100,
+     {532, 141}, {532, 141}, {532, 141}, nullptr, false, Eyes::UnlessPatch, 100},
+    {SpaScene::kSteamer, 5, "SV_Steamer_Panel.png", {285, 201}, 100, 0.5f, 255, nullptr, {285, 201}, 100,
+     {285, 201}, {285, 201}, {285, 201}, kSteamSound, true, Eyes::Reopen, 100},
+    {SpaScene::kPowder, 5, "SV_Powder_Use.png", {699, 181}, 100, 1, 255, nullptr, {699, 181}, 100,
+     {699, 181}, {699, 181}, {699, 181}, kPowderSound, true, Eyes::Reopen, 100},
+};
+// clang-format on
+
+const ToolRow* rowOf(int tool) {
+    for (const ToolRow& row : kToolRows) {
+        if (row.tool == tool) return &row;
+    }
+    return nullptr;
+}
+
+Sprite* addSprite(Node* parent, const char* picture, const Vec2& at, int z, float scale = 1.0f) {
+    return createSprite(parent, picture, at, unsigned(z), scale, scale);
+}
+
+Sprite* addHidden(Node* parent, const Vec2& at, int z, float scale) {
+    Sprite* s = addSprite(parent, kProbePicture, at, z, scale);
+    s->setVisible(false);
+    return s;
+}
+
+ParticleSystem* addParticles(Node* parent, const char* file, const Vec2& at, int z) {
+    ParticleSystem* p = ParticleSystemQuad::create(file);
+    p->setPosition(at);
+    parent->addChild(p, z);
+    return p;
+}
+
+void playOnce(const char* file) { AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+
+// Wait, show, wait, hide (or the mirror), forever.
+void blinkLoop(Node* node, bool showFirst) {
+    FiniteTimeAction* first = showFirst ? static_cast<FiniteTimeAction*>(Show::create()) : Hide::create();
+    FiniteTimeAction* second = showFirst ? static_cast<FiniteTimeAction*>(Hide::create()) : Show::create();
+    node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(kBlinkEvery), first,
+                                                           DelayTime::create(kBlinkShut), second, nullptr)));
+}
+
+// Scrubs a mark down by one move; true when this move finished it.
+bool scrub(Node* mark) {
+    const int o = mark->getOpacity();
+    if (o >= kScrubFloor) {
+        mark->setOpacity(uint8_t(o - kScrubStep));
+        return false;
+    }
+    return o >= 1;
+}
+
+}  // namespace
+
+// ---- the two looks ----
+
+namespace {
+
+// clang-format off
+const SpaLook kGirlLook = {
+    "girl",
+    "SV_Girl_eyewhitepart.png", {513, 571},
+    "SV_Girl_EyeBall.png", {513, 570},
+    "SV_Girl_Body.png", {518, 313},
+    "SV_Girl_Face.png", {511, 555},
+    {521, 563}, {512, 520}, {430, 539}, {593, 546},
+    "SV_Girl_Lips_normal.png", {512, 442},
+    "SV_Girl_Mask_Soap.png", {511, 547},
+    "SV_Girl_Blue_Mask.png", {511, 536},
+    "SV_Girl_Water_Spray.png", {506, 542},
+    true, true,
+    "SV_Girl_eyeclose.png", {516, 581},
+    {436, 570}, {438, 565}, {422, 542}, {610, 540},
+    1.0f, 0.99f, 1.5f,
+    0.65f, 0.65f,
+};
+const SpaLook kDaddyLook = {
+    "daddy",
+    "SV_Daddy_eyewhitepart.png", {534, 561},
+    "SV_Daddy_EyeBall.png", {534, 564},
+    "SV_Daddy_Body.png", {519, 263},
+    "SV_Daddy_Face.png", {528, 580},
+    {531, 570}, {521, 529}, {463, 546}, {593, 543},
+    "SV_Daddy_Lips_normal.png", {526, 450},
+    "SV_Daddy_Mask_Soap.png", {524, 539},
+    "SV_Daddy_Blue_Mask.png", {529, 529},
+    "SV_Daddy_Water_Spray.png", {524, 539},
+    false, false,
+    "SV_Daddy_EyeClose.png", {526, 568},
+    {472, 569}, {480, 572}, {463, 542}, {594, 543},
+    0.8f, 0.7f, 1.0f,
+    0.63f, 1.0f,
+};
+// clang-format on
+
+}  // namespace
+
+Spa_Girl::Spa_Girl() : SpaScene(kGirlLook) {}
+Scene* Spa_Girl::createScene() { return game::createSceneWithLayer<Spa_Girl>(); }
+Spa_Girl* Spa_Girl::create() { return game::createLayer<Spa_Girl>(); }
+
+Spa_Daddy::Spa_Daddy() : SpaScene(kDaddyLook) {}
+Scene* Spa_Daddy::createScene() { return game::createSceneWithLayer<Spa_Daddy>(); }
+Spa_Daddy* Spa_Daddy::create() { return game::createLayer<Spa_Daddy>(); }
+
+// ---- build ----
+
+SpaScene::SpaScene(const SpaLook& look) : LevelFrame(FrameScene::Spa), look_(look) {}
+
+void SpaScene::firstMembers() {
+    page_ = 1;
+    held_ = kNoTool;
+    heldTouch_ = -1;
+    flags_.fill(false);
+    steamMark_ = false;
+    powderMark_ = false;
+    washCounted_ = false;
+    patchFinishPending_ = false;
+    toolSound_ = kit::LoopSound();
+}
+
+std::string SpaScene::openingVoiceFile() const { return kOpeningVoice; }
+
+bool SpaScene::init() {
+    if (!buildFrame(kBackground)) return false;
+    CreateMainPanel();
+    CreateCharacter();
+    finishBuild();
+    return true;
+}
+
+void SpaScene::CreateMainPanel() {
+    createSpriteBG(this, kPanelPicture, kPanelAt, unsigned(kPanelZ), 1, 1);
+    const float edge = edgeButtonOffset();
+    leftArrow_ = addSprite(this, kArrowPicture, Vec2(kLeftArrowX - edge, kArrowY), kArrowZ);
+    leftArrow_->setFlippedX(true);
+    leftArrow_->setOpacity(kArrowDead);
+    rightArrow_ = addSprite(this, kArrowPicture, Vec2(edge + kRightArrowX, kArrowY), kArrowZ);
+    rightArrow_->setOpacity(kArrowLive);
+
+    auto buildTool = [this](int tool) {
+        const ToolRow& row = *rowOf(tool);
+        ToolSlot& s = *slot(tool);
+        s.icon = addSprite(this, row.picture, row.iconAt, row.iconZ, row.page == 1 ? row.pageScale : 0.0f);
+        s.icon->setOpacity(row.iconOpacity);
+        s.iconRest = row.iconAt;
+        if (row.usePicture) {
+            Vec2 at = row.useAt;
+            if (tool == kSlice1) at = look_.heldSlice1At;
+            s.use = addSprite(this, row.usePicture, at, row.useZ, 0.0f);
+        } else {
+            s.use = s.icon;
+        }
+        s.useRest = s.use->getPosition();
+    };
+
+    soapBase_ = addSprite(this, kSoapBasePicture, kSoapBaseAt, kPanelSpriteZ);
+    buildTool(kSoap);
+    Hidden_PointGet();
+    canvas_.buildMarkers(this);
+    canvas_.buildCanvas(this);
+
+    const float rig = look_.rigPartScale;
+    if (look_.eyelashes) eyelashes_ = addSprite(this, kEyelashPicture, kEyelashAt, kCharacterZ, rig);
+    closedEyes_ = addSprite(this, look_.closedEyes, look_.closedEyesAt, kCharacterZ, rig);
+    closedEyes_->setVisible(false);
+    EyeBlink();
+
+    probe_ = addHidden(this, kProbeAway, kProbeZ, kProbeScale);
+    faceZone_ = addHidden(this, kFaceZoneAt, kZoneZ, 1.0f);
+    for (int side = 0; side < 2; ++side)
+        eyeZones_[size_t(side)] = addHidden(this, kEyeZoneAt[side], kZoneZ, kEyeZoneScale);
+
+    buildTool(kTowel);
+    buildTool(kShower);
+    showerParticle_ = addParticles(this, kShowerParticleFile, kParked, kShowerParticleZ);
+    showerParticle_->setRotation(kShowerParticleRotation);
+
+    maskBottle_ = addSprite(this, kMaskBottlePicture, kMaskBottleAt, kPanelSpriteZ, 0.0f);
+    buildTool(kMask);
+    buildTool(kTowel2);
+    buildTool(kShower2);
+
+    cucumberPlate_ = addSprite(this, kCucumberPlatePicture, kCucumberPlateAt, kPanelSpriteZ, 0.0f);
+    buildTool(kSlice1);
+    buildTool(kSlice2);
+    eyeCucumbers_[0] = addSprite(this, kCucumberPicture, look_.leftEyeCucumberAt, kPanelSpriteZ, 0.0f);
+    eyeCucumbers_[1] = addSprite(this, kCucumberPicture, kRightEyeCucumberAt, kPanelSpriteZ, 0.0f);
+    buildTool(kShower3);
+
+    patchPlate_ =
+        addSprite(this, kPatchPlatePicture,
+                  Vec2(isLandscapeDesign() ? kPatchPlateXLandscape : kPatchPlateXPortrait, kPatchPlateY),
+                  kPanelSpriteZ, 0.0f);
+    buildTool(kPatchL);
+    buildTool(kPatchR);
+    placedPatches_[0] = addSprite(this, kPatchLPicture, look_.placedPatchLAt, kPlacedPatchZ, 0.0f);
+    placedPatches_[1] = addSprite(this, kPatchRPicture, look_.placedPatchRAt, kPlacedPatchZ, 0.0f);
+
+    buildTool(kSteamer);
+    powderBottle_ = addSprite(this, kPowderBottlePicture, kPowderBottleAt, kPanelSpriteZ, 0.0f);
+    buildTool(kPowder);
+}
+
+void SpaScene::CreateCharacter() {
+    character_ = Layer::create();
+    addChild(character_, 0);
+    auto part = [this](const char* picture, const Vec2& at, float scale = 1.0f) {
+        return addSprite(character_, picture, at, kCharacterZ, scale);
+    };
+    const float rig = look_.rigPartScale;
+    part(look_.eyeWhites, look_.eyeWhitesAt, rig);
+    part(look_.eyeballs, look_.eyeballsAt, rig);
+    part(look_.body, look_.bodyAt);
+    part(look_.face, look_.faceAt, look_.faceScale);
+    if (look_.earAndCap) ear_ = addSprite(this, kEarPicture, kEarAt, kCharacterZ, rig);
+    maskDirt_ = part(kMaskDirtPicture, look_.maskDirtAt);
+    soapDirt_ = part(kSoapDirtPicture, look_.soapDirtAt);
+    darkCircles_[0] = part(kDarkCircleLPicture, look_.darkCircleLAt);
+    darkCircles_[1] = part(kDarkCircleRPicture, look_.darkCircleRAt);
+    addSprite(this, look_.lips, look_.lipsAt, kCharacterZ, rig);
+    if (look_.earAndCap) cap_ = addSprite(this, kCapPicture, kCapAt, kCharacterZ);
+
+    lather_ = addSprite(this, look_.lather, look_.latherAt, kOverlayZ);
+    lather_->setOpacity(0);
+    lather_->setVisible(false);
+    blueMask_ = addSprite(this, look_.blueMask, look_.blueMaskAt, kOverlayZ);
+    blueMask_->setOpacity(0);
+    blueMask_->setVisible(false);
+    wetFace_ = addSprite(this, look_.wetFace, look_.wetFaceAt, kOverlayZ);
+    wetFace_->setOpacity(0);
+
+    steam_ = addParticles(this, kSteamFile, kParked, 0);
+    glow_ = addParticles(this, kGlowFile, kParked, 0);
+}
+
+// ---- accessors ----
+
+SpaScene::ToolSlot* SpaScene::slot(int tool) { return rowOf(tool) ? &tools_[size_t(tool)] : nullptr; }
+const SpaScene::ToolSlot* SpaScene::slot(int tool) const {
+    return rowOf(tool) ? &tools_[size_t(tool)] : nullptr;
+}
+Sprite* SpaScene::panelIcon(int tool) const {
+    const ToolSlot* s = slot(tool);
+    return s ? s->icon : nullptr;
+}
+Sprite* SpaScene::useTool(int tool) const {
+    const ToolSlot* s = slot(tool);
+    return s ? s->use : nullptr;
+}
+
+int SpaScene::flagSum() const {
+    int sum = 0;
+    for (bool f : flags_) sum += f ? 1 : 0;
+    return sum;
+}
+
+// ---- eyes ----
+
+void SpaScene::EyeBlink() {
+    closedEyes_->stopAllActions();
+    blinkLoop(closedEyes_, true);
+    if (eyelashes_) {
+        eyelashes_->stopAllActions();
+        blinkLoop(eyelashes_, false);
+    }
+}
+
+void SpaScene::EyeBlink_Close() {
+    closedEyes_->stopAllActions();
+    closedEyes_->setVisible(true);
+    if (eyelashes_) {
+        eyelashes_->stopAllActions();
+        eyelashes_->setVisible(false);
+    }
+}
+
+void SpaScene::reopenEyes() {
+    closedEyes_->stopAllActions();
+    closedEyes_->setVisible(false);
+    if (eyelashes_) {
+        eyelashes_->stopAllActions();
+        eyelashes_->setVisible(true);
+    }
+    EyeBlink();
+}
+
+bool SpaScene::cucumberOn() const {
+    return eyeCucumbers_[0]->getScale() != 0.0f || eyeCucumbers_[1]->getScale() != 0.0f;
+}
+
+bool SpaScene::patchOn() const {
+    return placedPatches_[0]->getScale() != 0.0f || placedPatches_[1]->getScale() != 0.0f;
+}
+
+// ---- the reveal canvas ----
+
+void SpaScene::Hidden_PointGet() {
+    // The face points are fixed design points; the canvas keeps the table.
+    (void)SpaRevealCanvas::facePoints();
+}
+
+void SpaScene::reSetDraw() { canvas_.photograph(character_); }
+
+void SpaScene::Layer_Scale() {
+    character_->setVisible(true);
+    character_->setScaleX(1.0f);
+}
+
+void SpaScene::drawTexture(Touch* touch, const Vec2& offset) {
+    canvas_.stroke(convertToNodeSpace(touch->getPreviousLocation()), convertToNodeSpace(touch->getLocation()),
+                   offset);
+}
+
+// ---- pages ----
+
+void SpaScene::ResetAll() {
+    canvas_.clear();
+    lather_->setOpacity(0);
+    lather_->setVisible(false);
+    wetFace_->setOpacity(0);
+    tools_[kTowel].icon->setOpacity(kNothingToDry);
+    blueMask_->setOpacity(0);
+    blueMask_->setVisible(false);
+    tools_[kTowel2].icon->setOpacity(kNothingToDry);
+    canvas_.rearm();
+    // A washed-off cucumber may still be on its way off the screen: it comes
+    // back to its eye at once, so the next one put on shows there.
+    const Vec2 eyeAt[2] = {look_.leftEyeCucumberAt, kRightEyeCucumberAt};
+    for (int side = 0; side < 2; ++side) {
+        eyeCucumbers_[size_t(side)]->stopAllActions();
+        eyeCucumbers_[size_t(side)]->setPosition(eyeAt[side]);
+        eyeCucumbers_[size_t(side)]->setScale(0.0f);
+    }
+    washCounted_ = false;
+    reopenEyes();
+    for (Sprite* patch : placedPatches_) patch->setScale(0.0f);
+    reopenEyes();
+}
+
+void SpaScene::PrevAction() { changePage(-1); }
+void SpaScene::NextAction() { changePage(+1); }
+
+void SpaScene::changePage(int step) {
+    Sprite* arrow = step < 0 ? leftArrow_ : rightArrow_;
+    if (arrow->getOpacity() != kArrowLive) return;
+    ResetAll();
+    arrow->runAction(Sequence::create(ScaleTo::create(kArrowPulseSeconds, 0.0f),
+                                      ScaleTo::create(kArrowPulseSeconds, 1.0f), nullptr));
+    TapButton();
+    switchInputOff(kPageInputOff);
+    settlePage();
+
+    // Going back leaves page 1's towel and shower icons as they are.
+    Sprite* keep[2] = {nullptr, nullptr};
+    if (step < 0) {
+        keep[0] = tools_[kTowel].icon;
+        keep[1] = tools_[kShower].icon;
+    }
+    for (Node* n :
+         {static_cast<Node*>(soapBase_), static_cast<Node*>(maskBottle_), static_cast<Node*>(cucumberPlate_),
+          static_cast<Node*>(patchPlate_), static_cast<Node*>(powderBottle_)}) {
+        n->setScale(0.0f);
+    }
+    for (const ToolRow& row : kToolRows) {
+        Sprite* icon = tools_[size_t(row.tool)].icon;
+        if (icon == keep[0] || icon == keep[1]) continue;
+        icon->setScale(0.0f);
+    }
+    page_ += step;
+    showPage(page_);
+}
+
+// Every trip and delayed scale of the panel's pictures stops: a trip home
+// ends at its point at once and a use tool not in the finger is put away, so
+// nothing of the old page comes back on the new one.
+void SpaScene::settlePage() {
+    for (Node* n :
+         {static_cast<Node*>(soapBase_), static_cast<Node*>(maskBottle_), static_cast<Node*>(cucumberPlate_),
+          static_cast<Node*>(patchPlate_), static_cast<Node*>(powderBottle_)}) {
+        n->stopAllActions();
+    }
+    for (const ToolRow& row : kToolRows) {
+        if (row.tool == held_) continue;
+        ToolSlot& s = tools_[size_t(row.tool)];
+        s.icon->stopAllActions();
+        s.icon->setPosition(s.iconRest);
+        if (s.use != s.icon) {
+            s.use->stopAllActions();
+            s.use->setPosition(s.useRest);
+            s.use->setScale(0.0f);
+            s.use->setLocalZOrder(row.useZ);
+        }
+    }
+}
+
+void SpaScene::showPage(int page) {
+    auto show = [](Node* n, float scale) { n->runAction(ScaleTo::create(kPageShowSeconds, scale)); };
+    switch (page) {
+        case 1:
+            show(soapBase_, 1);
+            break;
+        case 2:
+            show(maskBottle_, 1);
+            break;
+        case 3:
+            show(cucumberPlate_, 1);
+            break;
+        case 4:
+            show(patchPlate_, 1);
+            break;
+        case 5:
+            show(powderBottle_, 1);
+            break;
+        default:
+            break;
+    }
+    for (const ToolRow& row : kToolRows) {
+        if (row.page == page) show(tools_[size_t(row.tool)].icon, row.pageScale);
+    }
+    leftArrow_->setOpacity(page > 1 ? kArrowLive : kArrowDead);
+    rightArrow_->setOpacity(page < kPages ? kArrowLive : kArrowDead);
+}
+
+// ---- sparkle and finish ----
+
+void SpaScene::particle_method() {
+    if (flagSum() == kFlagsToFinish) {
+        setFlag(kFinishFlag);
+        runFinishSequence();
+    }
+    playOnce(kSparkleSound);
+    latestSparkle_ = addParticles(this, kSparkleFile, kSparkleAt, kSparkleZ);
+}
+
+void SpaScene::cool_vocal() { playOnce(kCoolVoice); }
+void SpaScene::wipe_vocal() { playOnce(kWipeVoice); }
+
+// ---- trips ----
+
+void SpaScene::sendHome(Sprite* sprite, const Vec2& to) {
+    sprite->stopActionByTag(kTripTag);
+    Action* trip = EaseBackOut::create(MoveTo::create(kTripSeconds, to));
+    trip->setTag(kTripTag);
+    sprite->runAction(trip);
+}
+
+// An icon comes back only on its own page: a page change meanwhile leaves
+// it to that page's showing.
+void SpaScene::iconBackAfter(int tool, float seconds, float scale) {
+    const ToolRow* row = rowOf(tool);
+    Sprite* icon = tools_[size_t(tool)].icon;
+    kit::afterCall(icon, seconds, [this, row, icon, scale] {
+        if (page_ == row->page) icon->setScale(scale);
+    });
+}
+
+void SpaScene::useBackAfter(int tool, float seconds) {
+    kit::scaleAfter(tools_[size_t(tool)].use, seconds, 0.0f);
+}
+
+void SpaScene::sendToolHome(int tool, const Vec2& iconTo, const Vec2& useTo) {
+    ToolSlot& s = tools_[size_t(tool)];
+    s.iconRest = iconTo;
+    sendHome(s.icon, iconTo);
+    if (s.use != s.icon) {
+        s.useRest = useTo;
+        sendHome(s.use, useTo);
+    }
+}
+
+// ---- touches ----
+
+int SpaScene::pickAt(const Vec2& p) const {
+    for (const ToolRow& row : kToolRows) {
+        const Sprite* icon = tools_[size_t(row.tool)].icon;
+        if (icon->getScale() == 0.0f || icon->getOpacity() != kPickable) continue;
+        if (kit::boxHolds(icon, p)) return row.tool;
+    }
+    return kNoTool;
+}
+
+bool SpaScene::onTouchesBegan(Touch* touch, Event*) {
+    if (!beginTouch(touch)) return true;
+    const Vec2& p = touchPoint();
+    if (kit::boxHolds(leftArrow_, p)) {
+        PrevAction();
+        return true;
+    }
+    if (kit::boxHolds(rightArrow_, p)) {
+        NextAction();
+        return true;
+    }
+    if (held_ != kNoTool) return true;
+    const int tool = pickAt(p);
+    if (tool == kNoTool) return true;
+    heldTouch_ = touch->getID();
+    pick(tool);
+    return true;
+}
+
+void SpaScene::pick(int tool) {
+    const ToolRow& row = *rowOf(tool);
+    ToolSlot& s = tools_[size_t(tool)];
+    const Vec2& p = touchPoint();
+    TapItem();
+    EyeBlink_Close();
+    // Whatever was still carrying the tool home or rescaling it stops: the
+    // finger has it now.
+    s.icon->stopAllActions();
+    s.use->stopAllActions();
+    if (s.use != s.icon) {
+        s.icon->setScale(0.0f);
+        s.use->setScale(1.0f);
+    }
+    s.use->setLocalZOrder(kHeldZ);
+    s.use->setPosition(p);
+    held_ = tool;
+    switch (tool) {
+        case kSoap:
+        case kMask: {
+            probe_->setPosition(p);
+            Sprite* overlay = tool == kSoap ? lather_ : blueMask_;
+            if (overlay->getOpacity() <= kArmsUpTo) {
+                ResetAll();
+                overlay->setVisible(true);
+                overlay->setOpacity(kOverlayOn);
+                reSetDraw();
+                character_->setVisible(false);
+                scheduleOnce([this](float) { Layer_Scale(); }, 0.000001f, kLayerScaleKey);
+            }
+            break;
+        }
+        case kTowel:
+        case kTowel2:
+            probe_->setPosition(p);
+            break;
+        default:
+            break;
+    }
+    if (row.loop && row.loopFromPick) toolSound_.start(row.loop);
+}
+
+void SpaScene::onTouchesMoved(Touch* touch, Event*) {
+    if (held_ == kNoTool || touch->getID() != heldTouch_) return;
+    moveTouch(touch);
+    switch (held_) {
+        case kSoap:
+        case kMask:
+            rub(held_, touch);
+            break;
+        case kShower:
+        case kShower2:
+            rinse(held_);
+            break;
+        case kTowel:
+        case kTowel2:
+            dry(held_);
+            break;
+        case kSlice1:
+        case kSlice2:
+            putSlice();
+            break;
+        case kShower3:
+            washSlices();
+            break;
+        case kPatchL:
+        case kPatchR:
+            putPatch(held_);
+            break;
+        case kSteamer:
+        case kPowder:
+            passOverFace(held_);
+            break;
+        default:
+            break;
+    }
+}
+
+void SpaScene::rub(int tool, Touch* touch) {
+    const bool soap = tool == kSoap;
+    Sprite* use = tools_[size_t(tool)].use;
+    const Vec2& p = touchPoint();
+    toolSound_.start(kRubSound);
+    use->setPosition(p);
+    probe_->setPosition(p);
+    drawTexture(touch, soap ? kSoapStampOffset : kMaskStampOffset);
+    canvas_.strike(probe_);
+
+    Sprite* overlay = soap ? lather_ : blueMask_;
+    if (canvas_.coverage() < (soap ? kSoapThreshold : kMaskThreshold) || overlay->getOpacity() != kOverlayOn)
+        return;
+    if (!soap) overlay->setOpacity(kOverlayRubbedIn);
+    EyeBlink();
+    if (soap) overlay->setOpacity(kOverlayRubbedIn);
+    particle_method();
+    canvas_.clear();
+    probe_->setPosition(soap ? kProbeAway : kParked);
+    held_ = kNoTool;
+    if (!soap) use->setLocalZOrder(kRestZ);
+    const ToolRow& row = *rowOf(tool);
+    sendToolHome(tool, row.iconHome, row.useHome);
+    iconBackAfter(tool, kBackAfter, 1.0f);
+    useBackAfter(tool, kBackAfter);
+}
+
+Vec2 SpaScene::showerTip() const { return tools_[size_t(held_)].use->getPosition() + kShowerTipFromTool; }
+
+void SpaScene::rinse(int tool) {
+    Sprite* use = tools_[size_t(tool)].use;
+    const Vec2& p = touchPoint();
+    use->setPosition(p);
+    showerParticle_->setPosition(p + kShowerParticleFromTouch);
+    probe_->setPosition(showerTip());
+    Sprite* overlay = tool == kShower ? lather_ : blueMask_;
+    if (!kit::boxesMeet(probe_, faceZone_) || overlay->getOpacity() == 0) return;
+    if (!scrub(overlay)) return;
+    EyeBlink();
+    overlay->setOpacity(0);
+    (tool == kShower ? soapDirt_ : maskDirt_)->setVisible(false);
+    overlay->setVisible(false);
+    // What is left of the photograph would keep the old face over the rinsed
+    // one.
+    canvas_.clear();
+    wetFace_->setOpacity(255);
+    tools_[tool == kShower ? kTowel : kTowel2].icon->setOpacity(kPickable);
+    scheduleOnce([this](float) { wipe_vocal(); }, kWipeVoiceDelay, kWipeKey);
+    showerParticle_->setPosition(kParked);
+    use->setLocalZOrder(kRestZ);
+    particle_method();
+    held_ = kNoTool;
+    const ToolRow& row = *rowOf(tool);
+    sendToolHome(tool, row.iconHome, row.useHome);
+    iconBackAfter(tool, kBackAfter, 1.0f);
+    useBackAfter(tool, kBackAfter);
+}
+
+void SpaScene::dry(int tool) {
+    Sprite* use = tools_[size_t(tool)].use;
+    const Vec2& p = touchPoint();
+    use->setPosition(p);
+    probe_->setPosition(p);
+    if (!kit::boxesMeet(probe_, faceZone_) || wetFace_->getOpacity() == 0) return;
+    if (!scrub(wetFace_)) return;
+    EyeBlink();
+    scheduleOnce([this](float) { cool_vocal(); }, kCoolVoiceDelay, kCoolKey);
+    tools_[size_t(tool)].icon->setOpacity(kNothingToDry);
+    wetFace_->setOpacity(0);
+    const int first = tool == kTowel ? 1 : 4;
+    for (int k = first; k < first + 3; ++k) setFlag(k);
+    particle_method();
+    held_ = kNoTool;
+    use->setLocalZOrder(kRestZ);
+    const ToolRow& row = *rowOf(tool);
+    sendToolHome(tool, row.iconHome, row.useHome);
+    iconBackAfter(tool, kBackAfter, 1.0f);
+    useBackAfter(tool, kBackAfter);
+}
+
+void SpaScene::putSlice() {
+    Sprite* slice = tools_[size_t(held_)].use;
+    slice->setPosition(touchPoint());
+    for (int side = 0; side < 2; ++side) {
+        Sprite* cucumber = eyeCucumbers_[size_t(side)];
+        if (!kit::boxesMeet(slice, eyeZones_[size_t(side)]) || cucumber->getScale() != 0.0f) continue;
+        slice->setLocalZOrder(kRestZ);
+        slice->setScale(0.0f);
+        cucumber->setScale(1.0f);
+        playOnce(kPutSound);
+        washCounted_ = false;
+        held_ = kNoTool;
+        return;
+    }
+}
+
+void SpaScene::washSlices() {
+    Sprite* use = tools_[kShower3].use;
+    const Vec2& p = touchPoint();
+    use->setPosition(p);
+    showerParticle_->setPosition(p + kShowerParticleFromTouch);
+    probe_->setPosition(showerTip());
+    const bool overEye = kit::boxesMeet(probe_, eyeZones_[0]) || kit::boxesMeet(probe_, eyeZones_[1]);
+    const bool bothOn = eyeCucumbers_[0]->getScale() == 1.0f && eyeCucumbers_[1]->getScale() == 1.0f;
+    // Washed cucumbers stay on the eyes for a moment on their way off; they
+    // are not washed a second time.
+    if (!overEye || !bothOn || washCounted_) return;
+    washCounted_ = true;
+    setFlag(7);
+    setFlag(8);
+    const Vec2 eyeAt[2] = {look_.leftEyeCucumberAt, kRightEyeCucumberAt};
+    for (int side = 0; side < 2; ++side) {
+        Sprite* cucumber = eyeCucumbers_[size_t(side)];
+        kit::moveAfter(cucumber, kCucumberWashWait, kCucumberWashMove, kCucumberGoneTo[side]);
+        // Gone, it waits on its eye for the next one put on.
+        const Vec2 home = eyeAt[side];
+        kit::afterCall(cucumber, kCucumberGoneAfter, [cucumber, home] {
+            cucumber->setScale(0.0f);
+            cucumber->setPosition(home);
+        });
+    }
+    particle_method();
+    held_ = kNoTool;
+    EyeBlink();
+    iconBackAfter(kSlice1, kSlicesBackAfter, kPlateItemScale);
+    iconBackAfter(kSlice2, kSlicesBackAfter, kPlateItemScale);
+    use->setLocalZOrder(kRestZ);
+    const ToolRow& row = *rowOf(kShower3);
+    sendToolHome(kShower3, row.iconHome, row.useHome);
+    iconBackAfter(kShower3, kBackAfter, 1.0f);
+    useBackAfter(kShower3, kBackAfter);
+}
+
+void SpaScene::putPatch(int tool) {
+    Sprite* held = tools_[size_t(tool)].use;
+    Sprite* placed = placedPatches_[tool == kPatchL ? 0 : 1];
+    held->setPosition(touchPoint());
+    if (!kit::boxesMeet(held, placed) || placed->getScale() != 0.0f) return;
+    held->setLocalZOrder(kRestZ);
+    held->setScale(0.0f);
+    placed->setScale(look_.placedPatchScale);
+    playOnce(kPutSound);
+    held_ = kNoTool;
+    setFlag(tool == kPatchL ? 9 : 10);
+}
+
+void SpaScene::passOverFace(int tool) {
+    const bool steamer = tool == kSteamer;
+    Sprite* s = tools_[size_t(tool)].use;
+    s->setPosition(touchPoint());
+    (steamer ? steam_ : glow_)->setPosition(touchPoint());
+    bool& mark = steamer ? steamMark_ : powderMark_;
+    if (!kit::boxesMeet(s, faceZone_) || mark) return;
+    scheduleOnce([this](float) { particle_method(); }, kSparkleAfterPass, kSparkleKey);
+    setFlag(steamer ? 11 : 12);
+    mark = true;
+}
+
+void SpaScene::onTouchesEnded(Touch* touch, Event*) {
+    endTouch(touch);
+    // A held tool is the finger's that picked it; another finger's lift
+    // changes nothing.
+    if (held_ != kNoTool && touch->getID() != heldTouch_) return;
+    showerParticle_->setPosition(kParked);
+    probe_->setPosition(kParked);
+    steam_->setPosition(kParked);
+    glow_->setPosition(kParked);
+    toolSound_.stop();
+    const bool bothOn = placedPatches_[0]->getScale() > look_.patchesOnAbove &&
+                        placedPatches_[1]->getScale() > look_.patchesOnAbove;
+    if (bothOn && !patchFinishPending_) finishPatches();
+    if (held_ != kNoTool) release(held_);
+    held_ = kNoTool;
+    heldTouch_ = -1;
+}
+
+void SpaScene::finishPatches() {
+    patchFinishPending_ = true;
+    switchInputOff(kPatchesInputOff);
+    scheduleOnce(
+        [this](float) {
+            if (page_ == rowOf(kPatchL)->page) {
+                tools_[kPatchL].icon->setScale(kPlateItemScale);
+                tools_[kPatchR].icon->setScale(kPlateItemScale);
+            }
+            for (Sprite* s : darkCircles_) s->setScale(0.0f);
+            for (Sprite* s : placedPatches_) s->setScale(0.0f);
+            patchFinishPending_ = false;
+        },
+        look_.patchesOffAfter, kPatchesOffKey);
+    scheduleOnce([this](float) { particle_method(); }, kPatchesSparkleAfter, kSparkleKey);
+    EyeBlink();
+}
+
+void SpaScene::release(int tool) {
+    const ToolRow& row = *rowOf(tool);
+    ToolSlot& s = tools_[size_t(tool)];
+    const bool keepClosed =
+        (row.eyes == Eyes::UnlessCucumber && cucumberOn()) || (row.eyes == Eyes::UnlessPatch && patchOn());
+    if (!keepClosed) EyeBlink();
+    s.use->setLocalZOrder(row.releaseZ);
+    if (s.use == s.icon) {
+        sendToolHome(tool, row.releaseIcon, row.releaseIcon);
+        return;
+    }
+    sendToolHome(tool, row.releaseIcon, row.useHome);
+    iconBackAfter(tool, kBackAfter, row.pageScale);
+    useBackAfter(tool, kBackAfter);
+}
