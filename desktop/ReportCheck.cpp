@@ -116,6 +116,15 @@ const std::vector<Expectation>& expectations() {
              return countEntries(r.get("sounds"), "file", v, "effect_start") ? named("sound played:", v)
                                                                              : std::string();
          }},
+        {"--sound-count",
+         [](const JsonValue& r, const std::string& v) {
+             std::string file, count;
+             splitPair(v, file, count);
+             const int n = countEntries(r.get("sounds"), "file", file, "effect_start");
+             return std::to_string(n) == count ? std::string()
+                                               : named("sound", file) + " started " + std::to_string(n) +
+                                                     " times, expected " + count;
+         }},
         {"--music-played",
          [](const JsonValue& r, const std::string& v) {
              return countEntries(r.get("music"), "file", v, "music_start") ? std::string()
@@ -219,7 +228,8 @@ const std::vector<Expectation>& expectations() {
 }
 
 bool needsPair(const std::string& option) {
-    return option == "--host-call-count" || option == "--host-answer" || option == "--global" ||
+    return option == "--host-call-count" || option == "--sound-count" || option == "--host-answer" ||
+           option == "--global" ||
            option == "--setting";
 }
 

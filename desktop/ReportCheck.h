@@ -4,6 +4,7 @@
 //   --scene-sequence A,B,C     these scene classes ran in this order (others may come between)
 //   --scene NAME / --no-scene NAME
 //   --sound-played FILE / --no-sound-played FILE     an effect was started
+//   --sound-count FILE=N                              an effect was started N times
 //   --music-played FILE
 //   --host-call NAME / --no-host-call NAME
 //   --host-call-count NAME=N   exactly N calls

@@ -271,6 +271,9 @@ TEST(ReportCheck, EachExpectationHoldsOrFailsOnTheReport) {
         {{"--sound-played", "TapButton.mp3"}, true},
         {{"--sound-played", "music.mp3"}, false},  // music is not a sound effect
         {{"--no-sound-played", "ViewDone.mp3"}, true},
+        {{"--sound-count", "TapButton.mp3=1"}, true},
+        {{"--sound-count", "TapButton.mp3=2"}, false},
+        {{"--sound-count", "ViewDone.mp3=0"}, true},
         {{"--music-played", "music.mp3"}, true},
         {{"--host-call", "shareImage"}, true},
         {{"--host-call", "hideBannerAd"}, false},
