@@ -35,7 +35,8 @@ void BM_DishesRoute(benchmark::State& state) {
     desk::FrameStatistics sink;
     desk::FrameStatistics rack;
     for (auto _ : state) {
-        desk::DriverOptions options = desk::frameRunOptions(benchsupport::routePath("level2_dishes.txt"), 1024, 768);
+        desk::DriverOptions options =
+            desk::frameRunOptions(benchsupport::routePath("level2_dishes.txt"), 1024, 768);
         options.startScene = 20;
         options.seed = 12;
         // The route's screenshots go beside the run's data, not into the working directory.
@@ -46,7 +47,8 @@ void BM_DishesRoute(benchmark::State& state) {
             return;
         }
         driver.run();
-        sink = benchsupport::summarise(framesOf("Dish_View", driver.sceneHistory(), driver.frameStats().samples()));
+        sink = benchsupport::summarise(
+            framesOf("Dish_View", driver.sceneHistory(), driver.frameStats().samples()));
         rack = benchsupport::summarise(
             framesOf("Dish_Second_View", driver.sceneHistory(), driver.frameStats().samples()));
         driver.shutdown();

@@ -51,9 +51,11 @@ void BM_MainScreenFrames(benchmark::State& state) {
         }
         // The title's box in window pixels, tapped near its top left corner.
         const eng::Rect box = screen->getTitle()->getBoundingBox();
-        const eng::Vec2 world = screen->convertToWorldSpace(eng::Vec2(box.getMinX() + 20, box.getMaxY() - 20));
+        const eng::Vec2 world =
+            screen->convertToWorldSpace(eng::Vec2(box.getMinX() + 20, box.getMaxY() - 20));
         const eng::Size design = eng::Director::getInstance()->getWinSize();
-        const eng::Vec2 titlePx(world.x * float(w) / design.width, float(h) - world.y * float(h) / design.height);
+        const eng::Vec2 titlePx(world.x * float(w) / design.width,
+                                float(h) - world.y * float(h) / design.height);
 
         const size_t first = driver.frameStats().count();
         double nextTap = 0.0;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,12 +74,59 @@ inline void runFrameBenchmark(benchmark::State& state, const std::string& script
     state.SetLabel(last.lastScene);
 }
 
+// A route from the level map (start 20) to Next, headless at 1024x768, with
+// the frames counted only while the scene class runs (the map and the
+// routers left out). The scene's first frame, where its pictures are loaded
+// and first drawn, is reported apart, and so is the number of frames over
+// one 60 Hz frame: on a busy host the worst frame is often the process
+// waiting for a core, which that count makes visible.
+inline void runSceneRoute(benchmark::State& state, const char* script, const char* sceneClass,
+                          uint32_t seed = 11) {
+    desk::FrameStats inScene;
+    double firstMs = 0.0;
+    for (auto _ : state) {
+        desk::DriverOptions o = desk::frameRunOptions(routePath(script), 1024, 768);
+        o.startScene = 20;
+        o.seed = seed;
+        desk::Driver driver(o);
+        if (!driver.start()) {
+            state.SkipWithError(driver.error().c_str());
+            return;
+        }
+        inScene.clear();
+        firstMs = 0.0;
+        while (!driver.isEnded() &&
+               (driver.plannedSeconds() < 0 || driver.gameTime() < driver.plannedSeconds())) {
+            driver.stepFrames(1);
+            const auto& samples = driver.frameStats().samples();
+            if (samples.empty() || driver.runningSceneClass() != sceneClass) continue;
+            if (inScene.count() == 0 && firstMs == 0.0) {
+                firstMs = samples.back();
+                continue;
+            }
+            inScene.add(samples.back());
+        }
+        driver.shutdown();
+    }
+    const desk::FrameStatistics s = inScene.summary();
+    if (s.count == 0) {
+        state.SkipWithError("the scene never ran");
+        return;
+    }
+    setFrameCounters(state, s);
+    state.counters["firstFrameMs"] = firstMs;
+    int over = 0;
+    for (const double ms : inScene.samples()) over += ms > 1000.0 / 60.0 ? 1 : 0;
+    state.counters["framesOver16ms"] = over;
+    state.SetLabel(sceneClass);
+}
+
 }  // namespace benchsupport
 
 // A whole route as one benchmark:
 //   WR_FRAME_BENCHMARK(ShellMap, "shell_map.txt", 1024, 768);
-#define WR_FRAME_BENCHMARK(name, script, w, h)                                            \
-    static void BM_Frames_##name(benchmark::State& state) {                               \
-        benchsupport::runFrameBenchmark(state, script, w, h, -1);                         \
-    }                                                                                     \
+#define WR_FRAME_BENCHMARK(name, script, w, h)                    \
+    static void BM_Frames_##name(benchmark::State& state) {       \
+        benchsupport::runFrameBenchmark(state, script, w, h, -1); \
+    }                                                             \
     BENCHMARK(BM_Frames_##name)->Unit(benchmark::kMillisecond)->Iterations(1)

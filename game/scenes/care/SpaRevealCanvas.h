@@ -12,11 +12,11 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/scene/Sprite.h"
 
 namespace eng {
 class Node;
 class RenderTexture;
-class Sprite;
 }  // namespace eng
 
 class SpaRevealCanvas {
