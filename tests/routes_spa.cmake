@@ -28,3 +28,12 @@ wr_add_route(level9_spa_daddy level9_spa_daddy.txt 1024x768
                     --global whichLevel=10
                     ${WR_SPA_SOUNDS}
                     ${WR_SPA_CLEAN_ASSETS})
+
+# Portrait: the spa keeps its landscape points, so the right page arrow lies
+# beyond the 768-wide design and the level cannot be finished there; the
+# soap of page 1 must play without a fault.
+wr_add_route(level8_spa_portrait level8_spa_portrait.txt 768x1024
+             ARGS --start 8 --seed 8
+             EXPECT --scene Spa_Girl --sound-played "Mask Apply.mp3" --sound-played Particle_Sound.mp3
+                    --no-sound-played ViewDone.mp3 --exit-status 0
+                    ${WR_SPA_CLEAN_ASSETS})

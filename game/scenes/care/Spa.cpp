@@ -347,7 +347,7 @@ void SpaScene::CreateMainPanel() {
     soapBase_ = addSprite(this, kSoapBasePicture, kSoapBaseAt, kPanelSpriteZ);
     buildTool(kSoap);
     Hidden_PointGet();
-    canvas_.buildMarkers(this);
+    canvas_.buildMarkers(this, facePoints_);
     canvas_.buildCanvas(this);
 
     const float rig = look_.rigPartScale;
@@ -485,10 +485,7 @@ bool SpaScene::patchOn() const {
 
 // ---- the reveal canvas ----
 
-void SpaScene::Hidden_PointGet() {
-    // The face points are fixed design points; the canvas keeps the table.
-    (void)SpaRevealCanvas::facePoints();
-}
+void SpaScene::Hidden_PointGet() { facePoints_ = SpaRevealCanvas::facePoints(); }
 
 void SpaScene::reSetDraw() { canvas_.photograph(character_); }
 

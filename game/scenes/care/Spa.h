@@ -214,6 +214,7 @@ private:
     bool washCounted_ = false;
     bool patchFinishPending_ = false;
     SpaRevealCanvas canvas_;
+    std::array<eng::Vec2, SpaRevealCanvas::kMarkerCount> facePoints_{};
 
     std::array<ToolSlot, 17> tools_{};
     eng::Sprite* leftArrow_ = nullptr;

@@ -37,10 +37,10 @@ const std::array<Vec2, SpaRevealCanvas::kMarkerCount> kFacePoints = {{
 
 const std::array<Vec2, SpaRevealCanvas::kMarkerCount>& SpaRevealCanvas::facePoints() { return kFacePoints; }
 
-void SpaRevealCanvas::buildMarkers(Node* layer) {
+void SpaRevealCanvas::buildMarkers(Node* layer, const std::array<Vec2, kMarkerCount>& points) {
     for (int k = 0; k < kMarkerCount; ++k) {
         markers_[size_t(k)] =
-            createSprite(layer, kMarkerPicture, kFacePoints[size_t(k)], unsigned(kMarkerZ), 1, 1);
+            createSprite(layer, kMarkerPicture, points[size_t(k)], unsigned(kMarkerZ), 1, 1);
     }
     coverage_ = 0;
 }
@@ -50,11 +50,12 @@ void SpaRevealCanvas::buildCanvas(Node* layer) {
     canvas_ = RenderTexture::create(int(std::lround(centre.x * 2)), int(std::lround(centre.y * 2)));
     canvas_->setPosition(centre);
     layer->addChild(canvas_, kCanvasZ);
-    canvas_->clear(0, 0, 0, 0);
+    clear();
 
     brush_ =
         createSprite(layer, kBrushPicture, LevelFrame::kParked, unsigned(kBrushZ), kBrushScale, kBrushScale);
     brush_->setBlendMode(BlendMode::EraseByColour);
+    brush_->setVisible(false);
     // The one stamp every stroke moves and draws again; it stays out of the
     // scene so it is never drawn on screen.
     Sprite* stamp = Sprite::createWithTexture(brush_->getTexture());
@@ -67,13 +68,18 @@ Sprite* SpaRevealCanvas::marker(int index) const {
     return index >= 0 && index < kMarkerCount ? markers_[size_t(index)] : nullptr;
 }
 
+// A clear canvas shows nothing, so it is not drawn on screen until the next
+// photograph: a full-screen quad less in most frames.
 void SpaRevealCanvas::clear() {
-    if (canvas_) canvas_->clear(0, 0, 0, 0);
+    if (!canvas_) return;
+    canvas_->clear(0, 0, 0, 0);
+    canvas_->setVisible(false);
 }
 
 void SpaRevealCanvas::photograph(Node* node) {
     if (!canvas_ || !node) return;
     canvas_->clear(0, 0, 0, 0);
+    canvas_->setVisible(true);
     canvas_->begin();
     // The layer's space is the canvas's: the node is drawn with its own
     // transform only, whatever the scene layer's narrow-screen scale.

@@ -35,9 +35,9 @@ public:
     SpaRevealCanvas(const SpaRevealCanvas&) = delete;
     SpaRevealCanvas& operator=(const SpaRevealCanvas&) = delete;
 
-    // The markers (index order), the canvas (cleared) and the brush, on the
-    // scene layer.
-    void buildMarkers(eng::Node* layer);
+    // The markers at the points (index order), the canvas (cleared) and the
+    // brush, on the scene layer.
+    void buildMarkers(eng::Node* layer, const std::array<eng::Vec2, kMarkerCount>& points);
     void buildCanvas(eng::Node* layer);
 
     void clear();
