@@ -15,7 +15,8 @@ DrawTally gTally;
 
 // Whether drawing these vertices under `blend` leaves every target pixel as
 // it was: a source alpha of 0 keeps the target for alpha, additive and
-// erase blending; premultiplied colour adds its colour, so it must be 0 too.
+// erase blending; premultiplied colour adds its colour, and an erase by
+// colour scales the target by it, so there it must be 0 too.
 bool leavesTargetAsItWas(BlendMode blend, const DeviceVertex& a, const DeviceVertex& b,
                          const DeviceVertex& c) {
     switch (blend) {
@@ -23,7 +24,8 @@ bool leavesTargetAsItWas(BlendMode blend, const DeviceVertex& a, const DeviceVer
         case BlendMode::Additive:
         case BlendMode::Erase:
             return a.a == 0 && b.a == 0 && c.a == 0;
-        case BlendMode::Premultiplied: {
+        case BlendMode::Premultiplied:
+        case BlendMode::EraseByColour: {
             auto blank = [](const DeviceVertex& v) { return v.r == 0 && v.g == 0 && v.b == 0 && v.a == 0; };
             return blank(a) && blank(b) && blank(c);
         }
