@@ -11,6 +11,7 @@
 #include "game/app/Feedback.h"
 #include "game/app/SceneFactory.h"
 #include "game/app/SpriteHelpers.h"
+#include "game/scenes/kit/ToolStep.h"
 
 using namespace eng;
 
@@ -132,7 +133,6 @@ constexpr float kSparkleAfterPass = 1.0f;
 
 constexpr float kTripSeconds = 0.5f;
 constexpr float kBackAfter = 0.5f;
-constexpr int kTripTag = 0x5350;
 
 constexpr const char* kCoolKey = "cool_vocal";
 constexpr const char* kWipeKey = "wipe_vocal";
@@ -230,15 +230,8 @@ void blinkLoop(Node* node, bool showFirst) {
                                                            DelayTime::create(kBlinkShut), second, nullptr)));
 }
 
-// Scrubs a mark down by one move; true when this move finished it.
-bool scrub(Node* mark) {
-    const int o = mark->getOpacity();
-    if (o >= kScrubFloor) {
-        mark->setOpacity(uint8_t(o - kScrubStep));
-        return false;
-    }
-    return o >= 1;
-}
+// A scrubbed mark loses 5 a move from 11 up; below, the move finishes it.
+const kit::CounterRule kScrub = kit::CounterRule::wipe(kScrubStep, kScrubFloor);
 
 }  // namespace
 
@@ -299,8 +292,7 @@ SpaScene::SpaScene(const SpaLook& look) : LevelFrame(FrameScene::Spa), look_(loo
 
 void SpaScene::firstMembers() {
     page_ = 1;
-    held_ = kNoTool;
-    heldTouch_ = -1;
+    rack_.clear();
     flags_.fill(false);
     steamMark_ = false;
     powderMark_ = false;
@@ -568,7 +560,7 @@ void SpaScene::settlePage() {
         n->stopAllActions();
     }
     for (const ToolRow& row : kToolRows) {
-        if (row.tool == held_) continue;
+        if (row.tool == rack_.held()) continue;
         ToolSlot& s = tools_[size_t(row.tool)];
         s.icon->stopAllActions();
         s.icon->setPosition(s.iconRest);
@@ -626,10 +618,8 @@ void SpaScene::wipe_vocal() { playOnce(kWipeVoice); }
 // ---- trips ----
 
 void SpaScene::sendHome(Sprite* sprite, const Vec2& to) {
-    sprite->stopActionByTag(kTripTag);
-    Action* trip = EaseBackOut::create(MoveTo::create(kTripSeconds, to));
-    trip->setTag(kTripTag);
-    sprite->runAction(trip);
+    kit::stopTrips(sprite);
+    kit::runTrip(sprite, EaseBackOut::create(MoveTo::create(kTripSeconds, to)));
 }
 
 // An icon comes back only on its own page: a page change meanwhile leaves
@@ -637,13 +627,13 @@ void SpaScene::sendHome(Sprite* sprite, const Vec2& to) {
 void SpaScene::iconBackAfter(int tool, float seconds, float scale) {
     const ToolRow* row = rowOf(tool);
     Sprite* icon = tools_[size_t(tool)].icon;
-    kit::afterCall(icon, seconds, [this, row, icon, scale] {
-        if (page_ == row->page) icon->setScale(scale);
-    });
+    kit::tripAfter(icon, seconds, CallFunc::create([this, row, icon, scale] {
+                       if (page_ == row->page) icon->setScale(scale);
+                   }));
 }
 
 void SpaScene::useBackAfter(int tool, float seconds) {
-    kit::scaleAfter(tools_[size_t(tool)].use, seconds, 0.0f);
+    kit::tripAfter(tools_[size_t(tool)].use, seconds, ScaleTo::create(0.0f, 0.0f));
 }
 
 void SpaScene::sendToolHome(int tool, const Vec2& iconTo, const Vec2& useTo) {
@@ -678,10 +668,10 @@ bool SpaScene::onTouchesBegan(Touch* touch, Event*) {
         NextAction();
         return true;
     }
-    if (held_ != kNoTool) return true;
+    if (rack_.held() != kNoTool) return true;
     const int tool = pickAt(p);
     if (tool == kNoTool) return true;
-    heldTouch_ = touch->getID();
+    rack_.hold(tool, touch->getID());
     pick(tool);
     return true;
 }
@@ -694,15 +684,14 @@ void SpaScene::pick(int tool) {
     EyeBlink_Close();
     // Whatever was still carrying the tool home or rescaling it stops: the
     // finger has it now.
-    s.icon->stopAllActions();
-    s.use->stopAllActions();
+    kit::stopTrips(s.icon);
+    kit::stopTrips(s.use);
     if (s.use != s.icon) {
         s.icon->setScale(0.0f);
         s.use->setScale(1.0f);
     }
     s.use->setLocalZOrder(kHeldZ);
     s.use->setPosition(p);
-    held_ = tool;
     switch (tool) {
         case kSoap:
         case kMask: {
@@ -729,20 +718,21 @@ void SpaScene::pick(int tool) {
 }
 
 void SpaScene::onTouchesMoved(Touch* touch, Event*) {
-    if (held_ == kNoTool || touch->getID() != heldTouch_) return;
+    if (!rack_.ownedBy(touch->getID())) return;
     moveTouch(touch);
-    switch (held_) {
+    const int held = rack_.held();
+    switch (held) {
         case kSoap:
         case kMask:
-            rub(held_, touch);
+            rub(held, touch);
             break;
         case kShower:
         case kShower2:
-            rinse(held_);
+            rinse(held);
             break;
         case kTowel:
         case kTowel2:
-            dry(held_);
+            dry(held);
             break;
         case kSlice1:
         case kSlice2:
@@ -753,11 +743,11 @@ void SpaScene::onTouchesMoved(Touch* touch, Event*) {
             break;
         case kPatchL:
         case kPatchR:
-            putPatch(held_);
+            putPatch(held);
             break;
         case kSteamer:
         case kPowder:
-            passOverFace(held_);
+            passOverFace(held);
             break;
         default:
             break;
@@ -783,7 +773,7 @@ void SpaScene::rub(int tool, Touch* touch) {
     particle_method();
     canvas_.clear();
     probe_->setPosition(soap ? kProbeAway : kParked);
-    held_ = kNoTool;
+    rack_.clear();
     if (!soap) use->setLocalZOrder(kRestZ);
     const ToolRow& row = *rowOf(tool);
     sendToolHome(tool, row.iconHome, row.useHome);
@@ -791,7 +781,9 @@ void SpaScene::rub(int tool, Touch* touch) {
     useBackAfter(tool, kBackAfter);
 }
 
-Vec2 SpaScene::showerTip() const { return tools_[size_t(held_)].use->getPosition() + kShowerTipFromTool; }
+Vec2 SpaScene::showerTip() const {
+    return tools_[size_t(rack_.held())].use->getPosition() + kShowerTipFromTool;
+}
 
 void SpaScene::rinse(int tool) {
     Sprite* use = tools_[size_t(tool)].use;
@@ -801,7 +793,7 @@ void SpaScene::rinse(int tool) {
     probe_->setPosition(showerTip());
     Sprite* overlay = tool == kShower ? lather_ : blueMask_;
     if (!kit::boxesMeet(probe_, faceZone_) || overlay->getOpacity() == 0) return;
-    if (!scrub(overlay)) return;
+    if (!kScrub.apply(overlay)) return;
     EyeBlink();
     overlay->setOpacity(0);
     (tool == kShower ? soapDirt_ : maskDirt_)->setVisible(false);
@@ -815,7 +807,7 @@ void SpaScene::rinse(int tool) {
     showerParticle_->setPosition(kParked);
     use->setLocalZOrder(kRestZ);
     particle_method();
-    held_ = kNoTool;
+    rack_.clear();
     const ToolRow& row = *rowOf(tool);
     sendToolHome(tool, row.iconHome, row.useHome);
     iconBackAfter(tool, kBackAfter, 1.0f);
@@ -828,7 +820,7 @@ void SpaScene::dry(int tool) {
     use->setPosition(p);
     probe_->setPosition(p);
     if (!kit::boxesMeet(probe_, faceZone_) || wetFace_->getOpacity() == 0) return;
-    if (!scrub(wetFace_)) return;
+    if (!kScrub.apply(wetFace_)) return;
     EyeBlink();
     scheduleOnce([this](float) { cool_vocal(); }, kCoolVoiceDelay, kCoolKey);
     tools_[size_t(tool)].icon->setOpacity(kNothingToDry);
@@ -836,7 +828,7 @@ void SpaScene::dry(int tool) {
     const int first = tool == kTowel ? 1 : 4;
     for (int k = first; k < first + 3; ++k) setFlag(k);
     particle_method();
-    held_ = kNoTool;
+    rack_.clear();
     use->setLocalZOrder(kRestZ);
     const ToolRow& row = *rowOf(tool);
     sendToolHome(tool, row.iconHome, row.useHome);
@@ -845,7 +837,7 @@ void SpaScene::dry(int tool) {
 }
 
 void SpaScene::putSlice() {
-    Sprite* slice = tools_[size_t(held_)].use;
+    Sprite* slice = tools_[size_t(rack_.held())].use;
     slice->setPosition(touchPoint());
     for (int side = 0; side < 2; ++side) {
         Sprite* cucumber = eyeCucumbers_[size_t(side)];
@@ -855,7 +847,7 @@ void SpaScene::putSlice() {
         cucumber->setScale(1.0f);
         playOnce(kPutSound);
         washCounted_ = false;
-        held_ = kNoTool;
+        rack_.clear();
         return;
     }
 }
@@ -886,7 +878,7 @@ void SpaScene::washSlices() {
         });
     }
     particle_method();
-    held_ = kNoTool;
+    rack_.clear();
     EyeBlink();
     iconBackAfter(kSlice1, kSlicesBackAfter, kPlateItemScale);
     iconBackAfter(kSlice2, kSlicesBackAfter, kPlateItemScale);
@@ -906,7 +898,7 @@ void SpaScene::putPatch(int tool) {
     held->setScale(0.0f);
     placed->setScale(look_.placedPatchScale);
     playOnce(kPutSound);
-    held_ = kNoTool;
+    rack_.clear();
     setFlag(tool == kPatchL ? 9 : 10);
 }
 
@@ -926,7 +918,8 @@ void SpaScene::onTouchesEnded(Touch* touch, Event*) {
     endTouch(touch);
     // A held tool is the finger's that picked it; another finger's lift
     // changes nothing.
-    if (held_ != kNoTool && touch->getID() != heldTouch_) return;
+    const int held = rack_.held();
+    if (!rack_.end(touch->getID())) return;
     showerParticle_->setPosition(kParked);
     probe_->setPosition(kParked);
     steam_->setPosition(kParked);
@@ -935,9 +928,7 @@ void SpaScene::onTouchesEnded(Touch* touch, Event*) {
     const bool bothOn = placedPatches_[0]->getScale() > look_.patchesOnAbove &&
                         placedPatches_[1]->getScale() > look_.patchesOnAbove;
     if (bothOn && !patchFinishPending_) finishPatches();
-    if (held_ != kNoTool) release(held_);
-    held_ = kNoTool;
-    heldTouch_ = -1;
+    if (held != kNoTool) release(held);
 }
 
 void SpaScene::finishPatches() {

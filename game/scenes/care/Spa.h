@@ -19,6 +19,7 @@
 
 #include "game/scenes/care/SpaRevealCanvas.h"
 #include "game/scenes/kit/Kit.h"
+#include "game/scenes/kit/ToolStep.h"
 #include "game/scenes/shell/LevelFrame.h"
 
 namespace eng {
@@ -123,7 +124,7 @@ public:
     // ---- for tests and tools ----
     const SpaLook& look() const { return look_; }
     int page() const { return page_; }
-    int heldTool() const { return held_; }
+    int heldTool() const { return rack_.held(); }
     bool flag(int k) const { return k >= 0 && k < kFlagCount && flags_[size_t(k)]; }
     int flagSum() const;
     int coverage() const { return canvas_.coverage(); }
@@ -203,8 +204,8 @@ private:
 
     const SpaLook& look_;
     int page_ = 1;
-    int held_ = kNoTool;
-    int heldTouch_ = -1;
+    // The hand: the held-tool number and the touch it belongs to.
+    kit::ToolRack rack_;
     kit::LoopSound toolSound_;
     std::array<bool, kFlagCount> flags_{};
     bool steamMark_ = false;
