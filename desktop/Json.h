@@ -71,8 +71,6 @@ public:
     static JsonValue parse(const std::string& text, std::string& error);
 
 private:
-    void dumpTo(std::string& out) const;
-
     Type type_ = Type::Null;
     bool bool_ = false;
     double number_ = 0.0;

@@ -17,7 +17,13 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
   libmp3lame-dev
+  libpugixml-dev nlohmann-json3-dev
 )
+# The fuzz build (scripts/fuzz.sh, -DWR_FUZZ=ON) is made with clang and its
+# libFuzzer runtime; other builds do not need them.
+for arg in "$@"; do
+  if [ "$arg" = "-DWR_FUZZ=ON" ]; then packages+=(clang libclang-rt-14-dev); fi
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,14 +3,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <pugixml.hpp>
+#include <sstream>
 #include <system_error>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/XmlChecks.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -18,9 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kTag = "settings";
-const char* const kRootOpen = "<userDefault>";
-const char* const kRootClose = "</userDefault>";
-const char* const kRootEmpty = "<userDefault/>";
 const int kMaxCorruptCopies = 100000;
 
 // ---- text forms of values ----
@@ -69,38 +70,19 @@ bool parseFloat(const std::string& text, float& out) {
 }
 
 // ---- the file format ----
+//
+// <?xml version="1.0" encoding="UTF-8"?>
+// <userDefault>
+//     <bool key="isVideoCompleted" value="true"/>
+//     ...
+// </userDefault>
+//
+// pugixml reads and writes the XML; what stays ours is what a settings file
+// must be beyond well-formed XML: the one root, the four typed elements with
+// exactly a key and a value each, values that parse as their type, and no
+// entity that XML does not define (pugixml keeps those as text).
 
-std::string escapeXml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                if (u < 0x20 || u == 0x7f) {
-                    out += "&#" + std::to_string(u) + ";";
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out;
-}
+const char* const kRootName = "userDefault";
 
 struct FileEntry {
     SettingType type;
@@ -108,157 +90,126 @@ struct FileEntry {
     std::string value;
 };
 
-// A strict reader of exactly what serialize() writes (whitespace aside):
-// anything else, including a file cut short, is reported as corrupt.
-class SettingsReader {
-public:
-    explicit SettingsReader(const std::string& text) : text_(text) {}
-
-    bool read(std::vector<FileEntry>& out, std::string& error) {
-        if (text_.empty()) return fail("the file is empty", error);
-        skipSpace();
-        if (startsWith("<?xml")) {
-            const size_t end = text_.find("?>", pos_);
-            if (end == std::string::npos) return fail("unfinished XML declaration", error);
-            pos_ = end + 2;
-            skipSpace();
-        }
-        if (consume(kRootEmpty)) return finish(error);
-        if (!consume(kRootOpen)) return fail("no <userDefault> element", error);
-        while (true) {
-            skipSpace();
-            if (pos_ >= text_.size()) return fail("the file ends before </userDefault>", error);
-            if (consume(kRootClose)) return finish(error);
-            FileEntry entry;
-            if (!readEntry(entry, error)) return false;
-            out.push_back(std::move(entry));
+bool typeFromName(const char* name, SettingType& out) {
+    for (const SettingType t :
+         {SettingType::Bool, SettingType::Int, SettingType::Float, SettingType::String}) {
+        if (std::strcmp(name, settingTypeName(t)) == 0) {
+            out = t;
+            return true;
         }
     }
+    return false;
+}
 
-private:
-    bool fail(const std::string& why, std::string& error) {
-        error = why + " (at byte " + std::to_string(pos_) + ")";
+bool validValue(SettingType type, const std::string& value) {
+    int i = 0;
+    float f = 0.0f;
+    switch (type) {
+        case SettingType::Bool:
+            return value == "true" || value == "false";
+        case SettingType::Int:
+            return parseInt(value, i);
+        case SettingType::Float:
+            return parseFloat(value, f);
+        case SettingType::String:
+            return true;
+    }
+    return false;
+}
+
+// False with the reason when the text is not a settings file.
+bool readSettingsFile(const std::string& text, std::vector<FileEntry>& out, std::string& error) {
+    if (text.empty()) {
+        error = "the file is empty";
         return false;
     }
-
-    bool finish(std::string& error) {
-        skipSpace();
-        if (pos_ != text_.size()) return fail("unexpected data after </userDefault>", error);
-        return true;
+    // Literal whitespace inside values is kept as written (the writer
+    // escapes its own), as are line ends.
+    // As a fragment, text or a second element beside the root is kept for
+    // the checks below instead of being dropped.
+    const unsigned options =
+        (pugi::parse_default | pugi::parse_fragment) & ~pugi::parse_wconv_attribute & ~pugi::parse_eol;
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+    if (!parsed) {
+        error = std::string("not well-formed XML: ") + parsed.description() + " (at byte " +
+                std::to_string(parsed.offset) + ")";
+        return false;
     }
-
-    void skipSpace() {
-        while (pos_ < text_.size() &&
-               (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r')) {
-            ++pos_;
-        }
+    const std::string entity = findUndefinedXmlEntity(text);
+    if (!entity.empty()) {
+        error = "unknown entity " + entity;
+        return false;
     }
-
-    bool startsWith(const char* s) const {
-        return text_.compare(pos_, std::char_traits<char>::length(s), s) == 0;
-    }
-
-    bool consume(const char* s) {
-        if (!startsWith(s)) return false;
-        pos_ += std::char_traits<char>::length(s);
-        return true;
-    }
-
-    bool readEntry(FileEntry& entry, std::string& error) {
-        if (consume("<bool")) {
-            entry.type = SettingType::Bool;
-        } else if (consume("<int")) {
-            entry.type = SettingType::Int;
-        } else if (consume("<float")) {
-            entry.type = SettingType::Float;
-        } else if (consume("<string")) {
-            entry.type = SettingType::String;
-        } else {
-            return fail("unknown element", error);
-        }
-        bool haveKey = false;
-        bool haveValue = false;
-        while (true) {
-            const size_t before = pos_;
-            skipSpace();
-            if (consume("/>")) break;
-            if (pos_ == before) return fail("malformed element", error);
-            std::string* target = nullptr;
-            if (consume("key=\"")) {
-                if (haveKey) return fail("key given twice", error);
-                haveKey = true;
-                target = &entry.key;
-            } else if (consume("value=\"")) {
-                if (haveValue) return fail("value given twice", error);
-                haveValue = true;
-                target = &entry.value;
-            } else {
-                return fail("unknown attribute", error);
+    pugi::xml_node root;
+    for (const pugi::xml_node node : doc.children()) {
+        if (node.type() == pugi::node_element) {
+            if (root) {
+                error = std::string("a second root element <") + node.name() + ">";
+                return false;
             }
-            if (!readAttribute(*target, error)) return false;
-        }
-        if (!haveKey || !haveValue) return fail("an entry without key or value", error);
-        int i = 0;
-        float f = 0.0f;
-        const bool valid = entry.type == SettingType::Bool ? (entry.value == "true" || entry.value == "false")
-                           : entry.type == SettingType::Int   ? parseInt(entry.value, i)
-                           : entry.type == SettingType::Float ? parseFloat(entry.value, f)
-                                                              : true;
-        if (!valid) return fail("bad " + std::string(settingTypeName(entry.type)) + " value", error);
-        return true;
-    }
-
-    bool readAttribute(std::string& out, std::string& error) {
-        while (true) {
-            if (pos_ >= text_.size()) return fail("the file ends inside an attribute", error);
-            const char c = text_[pos_];
-            if (c == '"') {
-                ++pos_;
-                return true;
-            }
-            if (c == '<') return fail("'<' inside an attribute", error);
-            if (c != '&') {
-                out += c;
-                ++pos_;
-                continue;
-            }
-            const size_t semicolon = text_.find(';', pos_);
-            if (semicolon == std::string::npos || semicolon - pos_ > 12)
-                return fail("unfinished entity", error);
-            const std::string name = text_.substr(pos_ + 1, semicolon - pos_ - 1);
-            if (!appendEntity(name, out)) return fail("unknown entity &" + name + ";", error);
-            pos_ = semicolon + 1;
-        }
-    }
-
-    static bool appendEntity(const std::string& name, std::string& out) {
-        if (name == "amp")
-            out += '&';
-        else if (name == "lt")
-            out += '<';
-        else if (name == "gt")
-            out += '>';
-        else if (name == "quot")
-            out += '"';
-        else if (name == "apos")
-            out += '\'';
-        else if (name.size() >= 2 && name[0] == '#') {
-            const bool hex = name[1] == 'x';
-            const char* first = name.data() + (hex ? 2 : 1);
-            const char* const last = name.data() + name.size();
-            unsigned code = 0;
-            const auto result = std::from_chars(first, last, code, hex ? 16 : 10);
-            if (first == last || result.ec != std::errc() || result.ptr != last || code > 0xff) return false;
-            out += static_cast<char>(code);
-        } else {
+            root = node;
+        } else if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            if (std::string(node.value()).find_first_not_of(" \t\r\n") == std::string::npos) continue;
+            error = "text outside the root element";
             return false;
         }
-        return true;
     }
-
-    const std::string& text_;
-    size_t pos_ = 0;
-};
+    if (!root) {
+        error = "no root element";
+        return false;
+    }
+    if (std::strcmp(root.name(), kRootName) != 0) {
+        error = std::string("the root is <") + root.name() + ">, not <" + kRootName + ">";
+        return false;
+    }
+    if (root.first_attribute()) {
+        error = std::string("<") + kRootName + "> has attributes";
+        return false;
+    }
+    for (const pugi::xml_node node : root.children()) {
+        if (node.type() == pugi::node_comment || node.type() == pugi::node_pi) continue;
+        if (node.type() != pugi::node_element) {
+            error = std::string("text inside <") + kRootName + ">";
+            return false;
+        }
+        FileEntry entry;
+        if (!typeFromName(node.name(), entry.type)) {
+            error = std::string("unknown element <") + node.name() + ">";
+            return false;
+        }
+        if (node.first_child()) {
+            error = std::string("<") + node.name() + "> has content";
+            return false;
+        }
+        int keys = 0;
+        int values = 0;
+        for (const pugi::xml_attribute a : node.attributes()) {
+            if (std::strcmp(a.name(), "key") == 0) {
+                ++keys;
+                entry.key = a.value();
+            } else if (std::strcmp(a.name(), "value") == 0) {
+                ++values;
+                entry.value = a.value();
+            } else {
+                error = std::string("unknown attribute ") + a.name() + " in <" + node.name() + ">";
+                return false;
+            }
+        }
+        if (keys != 1 || values != 1) {
+            error = std::string("a <") + node.name() + "> needs one key and one value";
+            return false;
+        }
+        if (!validValue(entry.type, entry.value)) {
+            error = std::string("bad ") + settingTypeName(entry.type) + " value \"" + entry.value +
+                    "\" for \"" + entry.key + "\"";
+            return false;
+        }
+        out.push_back(std::move(entry));
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -306,7 +257,7 @@ void UserDefault::ensureLoaded() {
     }
     std::vector<FileEntry> entries;
     std::string error;
-    if (!SettingsReader(text).read(entries, error)) {
+    if (!readSettingsFile(text, entries, error)) {
         setAsideCorruptFile(error);
         return;
     }
@@ -497,17 +448,24 @@ bool UserDefault::flush() {
                    path_.c_str());
         return false;
     }
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    text += kRootOpen;
-    text += '\n';
+    pugi::xml_document doc;
+    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = doc.append_child(kRootName);
     for (const SettingEntry& e : entries()) {
-        text += "    <";
-        text += settingTypeName(e.type);
-        text += " key=\"" + escapeXml(e.key) + "\" value=\"" + escapeXml(e.value) + "\"/>\n";
+        if (e.key.find('\0') != std::string::npos || e.value.find('\0') != std::string::npos) {
+            // XML has no NUL character: the text is stored up to it.
+            logMessage(LogLevel::Warn, kTag, "setting \"%s\" holds a NUL byte; it is saved up to it",
+                       e.key.c_str());
+        }
+        pugi::xml_node node = root.append_child(settingTypeName(e.type));
+        node.append_attribute("key") = e.key.c_str();
+        node.append_attribute("value") = e.value.c_str();
     }
-    text += kRootClose;
-    text += '\n';
-    return FileUtils::getInstance()->writeFileAtomically(path_, text);
+    std::ostringstream text;
+    doc.save(text, "    ", pugi::format_indent, pugi::encoding_utf8);
+    return FileUtils::getInstance()->writeFileAtomically(path_, text.str());
 }
 
 std::vector<SettingEntry> UserDefault::entries() {

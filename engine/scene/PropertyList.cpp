@@ -2,7 +2,11 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <pugixml.hpp>
 #include <sstream>
+
+#include "engine/platform/XmlChecks.h"
 
 namespace eng {
 
@@ -100,204 +104,85 @@ void PlistValue::set(const std::string& key, PlistValue v) {
 
 namespace {
 
-// A small recursive-descent reader over the document text. It accepts the
-// subset of XML that property lists use: a prolog, comments, a doctype,
-// elements with attributes, character data and the five named entities plus
-// numeric ones.
-class PlistReader {
+// pugixml reads the XML; what stays ours is the property-list grammar over
+// its tree: <plist> around one value or a bare value, dicts of <key> and
+// value pairs, and leaves that hold text only. Comments, processing
+// instructions and the doctype are skipped by pugixml.
+class PlistBuilder {
 public:
-    explicit PlistReader(const std::string& text) : s_(text) {}
+    explicit PlistBuilder(const std::string& text) : text_(text) {}
 
-    bool readDocument(PlistValue& out, std::string& error) {
-        skipMisc();
-        Tag tag;
-        if (!readOpenTag(tag)) return fail(error, "expected a <plist> or a value element");
-        if (tag.name == "plist") {
-            if (tag.selfClosing) return fail(error, "empty <plist>");
-            skipMisc();
-            Tag inner;
-            if (!readOpenTag(inner)) return fail(error, "expected a value inside <plist>");
-            if (!readValue(inner, out)) return fail(error, error_);
-            skipMisc();
-            if (!readCloseTag("plist")) return fail(error, "expected </plist>");
-        } else if (!readValue(tag, out)) {
-            return fail(error, error_);
+    bool build(const pugi::xml_document& doc, PlistValue& out, std::string& error) {
+        pugi::xml_node top;
+        for (const pugi::xml_node node : doc.children()) {
+            if (node.type() == pugi::node_element) {
+                if (top) return fail(node, "text after the end of the document", error);
+                top = node;
+            } else if (isText(node) && !isBlank(node)) {
+                return fail(
+                    node,
+                    top ? "text after the end of the document" : "expected a <plist> or a value element",
+                    error);
+            }
         }
-        skipMisc();
-        if (pos_ != s_.size()) return fail(error, "text after the end of the document");
+        if (!top) return fail(doc, "expected a <plist> or a value element", error);
+        pugi::xml_node value = top;
+        if (std::strcmp(top.name(), "plist") == 0) {
+            value = pugi::xml_node();
+            for (const pugi::xml_node node : top.children()) {
+                if (isText(node) && isBlank(node)) continue;
+                if (node.type() != pugi::node_element || value) return fail(node, "expected </plist>", error);
+                value = node;
+            }
+            if (!value)
+                return fail(top, top.first_child() ? "expected a value inside <plist>" : "empty <plist>",
+                            error);
+        }
+        if (!readValue(value, out)) return fail(errorNode_, error_, error);
         return true;
     }
 
 private:
-    struct Tag {
-        std::string name;
-        bool selfClosing = false;
-    };
-
-    bool fail(std::string& error, const std::string& what) {
-        std::ostringstream out;
-        out << "line " << lineAt(errorPos_ ? errorPos_ : pos_) << ": " << what;
-        error = out.str();
-        return false;
+    static bool isText(const pugi::xml_node& node) {
+        return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
     }
 
-    bool setError(const std::string& what) {
-        if (error_.empty()) {
-            error_ = what;
-            errorPos_ = pos_;
+    static bool isBlank(const pugi::xml_node& node) {
+        for (const char* c = node.value(); *c; ++c) {
+            if (!std::isspace(static_cast<unsigned char>(*c))) return false;
         }
-        return false;
+        return true;
     }
 
-    int lineAt(size_t p) const {
+    int lineAt(ptrdiff_t offset) const {
         int line = 1;
-        for (size_t i = 0; i < p && i < s_.size(); ++i)
-            if (s_[i] == '\n') ++line;
+        for (ptrdiff_t i = 0; i < offset && size_t(i) < text_.size(); ++i) {
+            if (text_[size_t(i)] == '\n') ++line;
+        }
         return line;
     }
 
-    bool startsWith(const char* lit) const {
-        return s_.compare(pos_, std::char_traits<char>::length(lit), lit) == 0;
+    bool fail(const pugi::xml_node& node, const std::string& what, std::string& error) const {
+        const ptrdiff_t offset = node ? node.offset_debug() : 0;
+        error = "line " + std::to_string(lineAt(offset < 0 ? 0 : offset)) + ": " + what;
+        return false;
     }
 
-    void skipSpace() {
-        while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
-    }
-
-    // Whitespace, comments, processing instructions and doctypes.
-    void skipMisc() {
-        for (;;) {
-            skipSpace();
-            if (startsWith("<!--")) {
-                const size_t end = s_.find("-->", pos_ + 4);
-                pos_ = end == std::string::npos ? s_.size() : end + 3;
-            } else if (startsWith("<?")) {
-                const size_t end = s_.find("?>", pos_ + 2);
-                pos_ = end == std::string::npos ? s_.size() : end + 2;
-            } else if (startsWith("<!")) {
-                const size_t end = s_.find('>', pos_ + 2);
-                pos_ = end == std::string::npos ? s_.size() : end + 1;
-            } else {
-                return;
-            }
+    bool setError(const pugi::xml_node& node, const std::string& what) {
+        if (error_.empty()) {
+            error_ = what;
+            errorNode_ = node;
         }
+        return false;
     }
 
-    bool readOpenTag(Tag& tag) {
-        if (pos_ >= s_.size() || s_[pos_] != '<' || startsWith("</")) return false;
-        size_t p = pos_ + 1;
-        const size_t nameStart = p;
-        while (p < s_.size() &&
-               (std::isalnum(static_cast<unsigned char>(s_[p])) || s_[p] == '_' || s_[p] == '-'))
-            ++p;
-        if (p == nameStart) return false;
-        tag.name = s_.substr(nameStart, p - nameStart);
-        // Attributes are skipped; quoted values may hold '>'.
-        char quote = 0;
-        while (p < s_.size()) {
-            const char c = s_[p];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            }
-            ++p;
-        }
-        if (p >= s_.size()) return false;
-        tag.selfClosing = s_[p - 1] == '/';
-        pos_ = p + 1;
-        return true;
-    }
-
-    bool readCloseTag(const std::string& name) {
-        const std::string want = "</" + name;
-        if (s_.compare(pos_, want.size(), want) != 0) return false;
-        size_t p = pos_ + want.size();
-        while (p < s_.size() && std::isspace(static_cast<unsigned char>(s_[p]))) ++p;
-        if (p >= s_.size() || s_[p] != '>') return false;
-        pos_ = p + 1;
-        return true;
-    }
-
-    // Character data up to the next '<', entities decoded.
-    bool readText(std::string& out) {
-        out.clear();
-        while (pos_ < s_.size() && s_[pos_] != '<') {
-            if (s_[pos_] == '&') {
-                const size_t end = s_.find(';', pos_);
-                if (end == std::string::npos || end - pos_ > 12) return setError("unfinished entity");
-                const std::string name = s_.substr(pos_ + 1, end - pos_ - 1);
-                if (!appendEntity(name, out)) return setError("unknown entity &" + name + ";");
-                pos_ = end + 1;
-            } else if (startsWith("<![CDATA[")) {
-                break;
-            } else {
-                out += s_[pos_++];
-            }
-        }
-        if (startsWith("<![CDATA[")) {
-            const size_t end = s_.find("]]>", pos_);
-            if (end == std::string::npos) return setError("unfinished CDATA section");
-            out += s_.substr(pos_ + 9, end - pos_ - 9);
-            pos_ = end + 3;
-            std::string rest;
-            if (!readText(rest)) return false;
-            out += rest;
-        }
-        return true;
-    }
-
-    static void appendUtf8(unsigned long cp, std::string& out) {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
-
-    static bool appendEntity(const std::string& name, std::string& out) {
-        if (name == "amp")
-            out += '&';
-        else if (name == "lt")
-            out += '<';
-        else if (name == "gt")
-            out += '>';
-        else if (name == "quot")
-            out += '"';
-        else if (name == "apos")
-            out += '\'';
-        else if (name.size() > 1 && name[0] == '#') {
-            const bool hex = name[1] == 'x' || name[1] == 'X';
-            const std::string digits = name.substr(hex ? 2 : 1);
-            if (digits.empty()) return false;
-            char* end = nullptr;
-            const unsigned long cp = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
-            if (*end != '\0' || cp == 0 || cp > 0x10FFFF) return false;
-            appendUtf8(cp, out);
-        } else {
-            return false;
-        }
-        return true;
-    }
-
-    // The text content of a leaf element whose open tag was just read.
-    bool readLeaf(const Tag& tag, std::string& text) {
+    // The text of a leaf: its character data and CDATA in order.
+    bool readLeaf(const pugi::xml_node& leaf, std::string& text) {
         text.clear();
-        if (tag.selfClosing) return true;
-        if (!readText(text)) return false;
-        if (!readCloseTag(tag.name)) return setError("expected </" + tag.name + ">");
+        for (const pugi::xml_node node : leaf.children()) {
+            if (!isText(node)) return setError(node, std::string("expected </") + leaf.name() + ">");
+            text += node.value();
+        }
         return true;
     }
 
@@ -308,97 +193,122 @@ private:
         return t.substr(b, e - b);
     }
 
-    bool readValue(const Tag& tag, PlistValue& out) {
-        if (++depth_ > kMaxDepth) return setError("values nested too deeply");
-        const bool ok = readValueInner(tag, out);
+    bool readValue(const pugi::xml_node& node, PlistValue& out) {
+        if (++depth_ > kMaxDepth) return setError(node, "values nested too deeply");
+        const bool ok = readValueInner(node, out);
         --depth_;
         return ok;
     }
 
-    bool readValueInner(const Tag& tag, PlistValue& out) {
-        const std::string& n = tag.name;
-        if (n == "dict") return readDict(tag, out);
-        if (n == "array") return readArray(tag, out);
+    bool readValueInner(const pugi::xml_node& node, PlistValue& out) {
+        const std::string n = node.name();
+        if (n == "dict") return readDict(node, out);
+        if (n == "array") return readArray(node, out);
+        std::string text;
         if (n == "true" || n == "false") {
-            std::string ignored;
-            if (!readLeaf(tag, ignored)) return false;
+            if (!readLeaf(node, text)) return false;
             out = PlistValue::makeBool(n == "true");
             return true;
         }
-        std::string text;
         if (n == "string" || n == "date" || n == "data") {
-            if (!readLeaf(tag, text)) return false;
+            if (!readLeaf(node, text)) return false;
             out = PlistValue::makeString(n == "string" ? text : trimmed(text));
             return true;
         }
         if (n == "real" || n == "integer") {
-            if (!readLeaf(tag, text)) return false;
+            if (!readLeaf(node, text)) return false;
             const std::string t = trimmed(text);
             char* end = nullptr;
             if (n == "real") {
                 const double d = std::strtod(t.c_str(), &end);
-                if (t.empty() || *end != '\0') return setError("<real> holds \"" + t + "\", not a number");
+                if (t.empty() || *end != '\0')
+                    return setError(node, "<real> holds \"" + t + "\", not a number");
                 out = PlistValue::makeReal(d);
             } else {
                 const long long i = std::strtoll(t.c_str(), &end, 10);
                 if (t.empty() || *end != '\0')
-                    return setError("<integer> holds \"" + t + "\", not a whole number");
+                    return setError(node, "<integer> holds \"" + t + "\", not a whole number");
                 out = PlistValue::makeInteger(i);
             }
             return true;
         }
-        return setError("unknown element <" + n + ">");
+        return setError(node, "unknown element <" + n + ">");
     }
 
-    bool readDict(const Tag& tag, PlistValue& out) {
+    bool readDict(const pugi::xml_node& dict, PlistValue& out) {
         out = PlistValue::makeDict();
-        if (tag.selfClosing) return true;
+        pugi::xml_node node = dict.first_child();
+        const auto skipBlank = [&node] {
+            while (node && isText(node) && isBlank(node)) node = node.next_sibling();
+        };
         for (;;) {
-            skipMisc();
-            if (readCloseTag("dict")) return true;
-            Tag keyTag;
-            if (!readOpenTag(keyTag) || keyTag.name != "key") return setError("expected <key> or </dict>");
+            skipBlank();
+            if (!node) return true;
+            if (node.type() != pugi::node_element || std::strcmp(node.name(), "key") != 0)
+                return setError(node, "expected <key> or </dict>");
             std::string key;
-            if (!readLeaf(keyTag, key)) return false;
-            skipMisc();
-            Tag valueTag;
-            if (!readOpenTag(valueTag)) return setError("expected a value for key \"" + key + "\"");
+            if (!readLeaf(node, key)) return false;
+            const pugi::xml_node keyNode = node;
+            node = node.next_sibling();
+            skipBlank();
+            if (!node || node.type() != pugi::node_element)
+                return setError(node ? node : keyNode, "expected a value for key \"" + key + "\"");
             PlistValue value;
-            if (!readValue(valueTag, value)) return false;
+            if (!readValue(node, value)) return false;
             out.set(key, std::move(value));
+            node = node.next_sibling();
         }
     }
 
-    bool readArray(const Tag& tag, PlistValue& out) {
+    bool readArray(const pugi::xml_node& array, PlistValue& out) {
         out = PlistValue::makeArray();
-        if (tag.selfClosing) return true;
-        for (;;) {
-            skipMisc();
-            if (readCloseTag("array")) return true;
-            Tag valueTag;
-            if (!readOpenTag(valueTag)) return setError("expected a value or </array>");
+        for (const pugi::xml_node node : array.children()) {
+            if (isText(node) && isBlank(node)) continue;
+            if (node.type() != pugi::node_element) return setError(node, "expected a value or </array>");
             PlistValue value;
-            if (!readValue(valueTag, value)) return false;
+            if (!readValue(node, value)) return false;
             out.append(std::move(value));
         }
+        return true;
     }
 
     static constexpr int kMaxDepth = 64;
-    const std::string& s_;
-    size_t pos_ = 0;
+    const std::string& text_;
     int depth_ = 0;
     std::string error_;
-    size_t errorPos_ = 0;
+    pugi::xml_node errorNode_;
 };
 
 }  // namespace
 
 bool parsePropertyList(const std::string& xml, PlistValue& out, std::string& error) {
     out = PlistValue();
-    PlistValue parsed;
-    PlistReader reader(xml);
-    if (!reader.readDocument(parsed, error)) return false;
-    out = std::move(parsed);
+    // Text is kept as written: blank leaves stay blank, line ends unchanged.
+    // As a fragment, text beside the root is kept for the check that refuses it.
+    const unsigned options =
+        (pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment) & ~pugi::parse_eol;
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
+    const auto lineAt = [&xml](ptrdiff_t offset) {
+        int line = 1;
+        for (ptrdiff_t i = 0; i < offset && size_t(i) < xml.size(); ++i) {
+            if (xml[size_t(i)] == '\n') ++line;
+        }
+        return line;
+    };
+    if (!parsed) {
+        error = "line " + std::to_string(lineAt(parsed.offset)) + ": " + parsed.description();
+        return false;
+    }
+    const std::string entity = findUndefinedXmlEntity(xml);
+    if (!entity.empty()) {
+        error = "line " + std::to_string(lineAt(ptrdiff_t(xml.find(entity)))) + ": unknown entity " + entity;
+        return false;
+    }
+    PlistValue built;
+    if (!PlistBuilder(xml).build(doc, built, error)) return false;
+    out = std::move(built);
     return true;
 }
 

@@ -87,7 +87,7 @@ TEST(PropertyList, BrokenDocumentsFailWithTheLineAndReason) {
         {"value without key", "<plist><dict><real>1</real></dict></plist>", "<key>"},
         {"key without value", "<plist><dict><key>a</key></dict></plist>", "value for key \"a\""},
         {"unknown element", "<plist><dict><key>a</key><float>1</float></dict></plist>", "<float>"},
-        {"mismatched close", "<plist><dict><key>a</key><string>x</real></dict></plist>", "</string>"},
+        {"mismatched close", "<plist><dict><key>a</key><string>x</real></dict></plist>", "mismatch"},
         {"unknown entity", "<plist><string>&nbsp;</string></plist>", "entity"},
         {"trailing text", "<plist><dict/></plist>junk", "after the end"},
         {"plain text", "duration = 1", "line 1"},
@@ -102,10 +102,15 @@ TEST(PropertyList, BrokenDocumentsFailWithTheLineAndReason) {
 }
 
 TEST(PropertyList, DeepNestingIsRefusedInsteadOfOverflowingTheStack) {
-    std::string xml;
-    for (int i = 0; i < 100000; ++i) xml += "<array>";
+    std::string open;
+    std::string close;
+    for (int i = 0; i < 100000; ++i) {
+        open += "<array>";
+        close += "</array>";
+    }
     PlistValue v;
     std::string error;
-    EXPECT_FALSE(parsePropertyList(xml, v, error));
+    EXPECT_FALSE(parsePropertyList(open, v, error));  // cut short as well
+    EXPECT_FALSE(parsePropertyList(open + close, v, error));
     EXPECT_NE(error.find("nested"), std::string::npos) << error;
 }

@@ -180,9 +180,9 @@ TEST_F(UserDefaultTest, FlushWritesTheWholeFileAtomically) {
     EXPECT_EQ(readFile(file()),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<userDefault>\n"
-              "    <float key=\"AdScaleRatio\" value=\"1\"/>\n"
-              "    <int key=\"Score\" value=\"7\"/>\n"
-              "    <bool key=\"isVideoCompleted\" value=\"true\"/>\n"
+              "    <float key=\"AdScaleRatio\" value=\"1\" />\n"
+              "    <int key=\"Score\" value=\"7\" />\n"
+              "    <bool key=\"isVideoCompleted\" value=\"true\" />\n"
               "</userDefault>\n");
     const auto written = eng::FileUtils::getInstance()->getFilesWritten();
     ASSERT_EQ(written.size(), 1u);
@@ -333,6 +333,13 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"MissingValue", "<userDefault><int key=\"a\"/></userDefault>"},
         CorruptCase{"UnknownEntity", "<userDefault><int key=\"&nbsp;\" value=\"1\"/></userDefault>"},
         CorruptCase{"TrailingJunk", kGood + "<int/>"}, CorruptCase{"OtherRoot", "<settings/>"},
+        CorruptCase{"TextAfterTheRoot", kGood + "\nmore"},
+        CorruptCase{"TextInsideTheRoot", "<userDefault>loose<int key=\"a\" value=\"1\"/></userDefault>"},
+        CorruptCase{"KeyTwice", "<userDefault><int key=\"a\" key=\"b\" value=\"1\"/></userDefault>"},
+        CorruptCase{"UnknownAttribute", "<userDefault><int key=\"a\" value=\"1\" kind=\"x\"/></userDefault>"},
+        CorruptCase{"EntryWithContent", "<userDefault><int key=\"a\" value=\"1\">2</int></userDefault>"},
+        CorruptCase{"StringThenBadEntity",
+                    "<userDefault><string key=\"a\" value=\"&amp;&bogus;\"/></userDefault>"},
         CorruptCase{"GoodThenGarbage", kGood + garbage(2, 100)}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,7 @@
+// libFuzzer entry: see FuzzInputs.h.
+#include "fuzz/FuzzInputs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::scriptLine(data, size);
+    return 0;
+}
