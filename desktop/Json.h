@@ -1,6 +1,7 @@
 // A small JSON value: enough to write the run report and to read it back in
 // the route checker and the tests. Objects keep their keys in insertion
-// order so reports diff cleanly between runs.
+// order so reports diff cleanly between runs. The text is read and written
+// by nlohmann-json; this type only holds the values.
 #pragma once
 
 #include <cstdint>

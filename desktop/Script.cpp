@@ -60,6 +60,9 @@ bool parseNumber(const std::string& text, double& out) {
     return true;
 }
 
+// Points are floats: a number beyond their range would turn into infinity.
+bool fitsFloat(double v) { return std::fabs(v) <= double(std::numeric_limits<float>::max()); }
+
 bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -110,11 +113,15 @@ std::string parseLine(const std::vector<std::string>& words, ScriptCommand& cmd)
         case ScriptCommandKind::Move:
         case ScriptCommandKind::Release:
             if (v[0] < 0 || v[1] < 0) return "negative coordinate";
+            if (!fitsFloat(v[0]) || !fitsFloat(v[1])) return "coordinate out of range";
             cmd.from = eng::Vec2(float(v[0]), float(v[1]));
             break;
         case ScriptCommandKind::Drag:
             if (v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0) return "negative coordinate";
             if (v[4] < 0) return "negative time";
+            for (int i = 0; i < 4; ++i) {
+                if (!fitsFloat(v[i])) return "coordinate out of range";
+            }
             cmd.from = eng::Vec2(float(v[0]), float(v[1]));
             cmd.to = eng::Vec2(float(v[2]), float(v[3]));
             cmd.seconds = v[4];

@@ -104,6 +104,8 @@ TEST(ScriptParse, BadLinesNameFileLineAndFault) {
         {"drag 1 2 3 4 -1", 1, "negative time"},
         {"tap -1 5", 1, "negative coordinate"},
         {"drag 1 2 -3 4 1", 1, "negative coordinate"},
+        {"tap 512 1e39", 1, "coordinate out of range"},
+        {"drag 1 2 3 1e300 1", 1, "coordinate out of range"},
         {"screenshot shot", 1, "screenshot name 'shot' must be NAME.png"},
         {"screenshot .png", 1, "screenshot name '.png' must be NAME.png"},
         {"screenshot a/b.png", 1, "screenshot name 'a/b.png' must be a file name, not a path"},
