@@ -59,7 +59,20 @@ add_custom_command(
   DEPENDS ${WR_JAVA_SOURCES}
   COMMENT "Compiling the Java host classes for the JVM tests"
   VERBATIM)
-add_custom_target(wr_java_classes DEPENDS "${WR_JAVA_STAMP}")
+# A class kept off the class path, for lookups through a class loader.
+set(WR_JAVA_LOADER_CLASS_DIR "${CMAKE_CURRENT_BINARY_DIR}/java-loader")
+set(WR_JAVA_LOADER_SOURCE "${CMAKE_CURRENT_LIST_DIR}/java_loader/com/wimbleroost/loaded/LoaderOnly.java")
+set(WR_JAVA_LOADER_STAMP "${WR_JAVA_LOADER_CLASS_DIR}/.compiled")
+add_custom_command(
+  OUTPUT "${WR_JAVA_LOADER_STAMP}"
+  COMMAND ${CMAKE_COMMAND} -E remove_directory "${WR_JAVA_LOADER_CLASS_DIR}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${WR_JAVA_LOADER_CLASS_DIR}"
+  COMMAND "${Java_JAVAC_EXECUTABLE}" -encoding UTF-8 -Xlint:all -Werror -d "${WR_JAVA_LOADER_CLASS_DIR}" "${WR_JAVA_LOADER_SOURCE}"
+  COMMAND ${CMAKE_COMMAND} -E touch "${WR_JAVA_LOADER_STAMP}"
+  DEPENDS "${WR_JAVA_LOADER_SOURCE}"
+  COMMENT "Compiling the Java class that only a class loader finds"
+  VERBATIM)
+add_custom_target(wr_java_classes DEPENDS "${WR_JAVA_STAMP}" "${WR_JAVA_LOADER_STAMP}")
 
 # wr_add_jvm_test(<target> <source> [LINK <libraries>...])
 # Makes (or, when the test directory already made it, completes) a GoogleTest
@@ -103,6 +116,7 @@ function(wr_add_jvm_test target source)
   target_compile_definitions(${target} PRIVATE
     WR_JVM_ACTIVITY_JNI=${activity_jni}
     WR_JAVA_CLASS_PATH="${WR_JAVA_CLASS_DIR}"
+    WR_JAVA_LOADER_CLASS_PATH="${WR_JAVA_LOADER_CLASS_DIR}"
     WR_JVM_ACTIVITY_CLASS="${WR_APP_ACTIVITY_CLASS}"
     WR_JVM_CONNECTIVITY_CLASS="${WR_CONNECTIVITY_CLASS}")
   add_dependencies(${target} wr_java_classes)

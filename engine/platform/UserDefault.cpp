@@ -463,9 +463,19 @@ bool UserDefault::flush() {
         node.append_attribute("key") = e.key.c_str();
         node.append_attribute("value") = e.value.c_str();
     }
-    std::ostringstream text;
-    doc.save(text, "    ", pugi::format_indent, pugi::encoding_utf8);
-    return FileUtils::getInstance()->writeFileAtomically(path_, text.str());
+    std::ostringstream out;
+    doc.save(out, "    ", pugi::format_indent, pugi::encoding_utf8);
+    // pugixml ends an empty element with " />"; the file has always had
+    // "/>". A value holds '"' and line ends only escaped, so "\" />" before
+    // a line end is always the end of an element.
+    std::string text = out.str();
+    for (size_t at = text.find("\" />\n"); at != std::string::npos; at = text.find("\" />\n", at + 1)) {
+        text.erase(at + 1, 1);
+    }
+    const std::string emptyRoot = std::string("<") + kRootName + " />";
+    if (const size_t at = text.find(emptyRoot); at != std::string::npos)
+        text.erase(at + emptyRoot.size() - 3, 1);
+    return FileUtils::getInstance()->writeFileAtomically(path_, text);
 }
 
 std::vector<SettingEntry> UserDefault::entries() {

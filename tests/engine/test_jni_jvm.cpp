@@ -263,6 +263,57 @@ TEST_F(JvmHostTest, AnotherThreadIsAttachedOnItsFirstCall) {
     EXPECT_EQ(takeCalls(), std::vector<std::string>{"rateUs"});
 }
 
+// An application class that the system class loader cannot see: a thread
+// attached by native code finds it only through the class loader the
+// backend was given.
+TEST_F(JvmHostTest, AClassLoaderFindsWhatAnAttachedThreadCannot) {
+    const char* const kHidden = "com/wimbleroost/loaded/LoaderOnly";
+    jclass activity = env_->FindClass(kActivity);
+    ASSERT_NE(activity, nullptr);
+    jmethodID loaderFor =
+        env_->GetStaticMethodID(activity, "loaderFor", "(Ljava/lang/String;)Ljava/lang/ClassLoader;");
+    ASSERT_NE(loaderFor, nullptr);
+    jstring dir = env_->NewStringUTF(WR_JAVA_LOADER_CLASS_PATH);
+    jobject loader = env_->CallStaticObjectMethod(activity, loaderFor, dir);
+    ASSERT_FALSE(env_->ExceptionCheck());
+    ASSERT_NE(loader, nullptr);
+
+    const auto pingFromAnotherThread = [&] {
+        bool found = false;
+        std::thread worker([&] {
+            HostMethodInfo info;
+            found = JniHelper::getStaticMethodInfo(info, kHidden, "ping", "()V");
+            if (found) {
+                JniHelper::callStaticVoidMethod(info);
+                JniHelper::deleteLocalRef(info);
+            }
+        });
+        worker.join();
+        return found;
+    };
+    EXPECT_FALSE(pingFromAnotherThread()) << "the class is on the class path after all";
+    backend_->setClassLoader(env_, loader);
+    EXPECT_TRUE(pingFromAnotherThread());
+    // A dotted name stays a mistake, loader or not.
+    HostMethodInfo dotted;
+    EXPECT_FALSE(JniHelper::getStaticMethodInfo(dotted, "com.wimbleroost.loaded.LoaderOnly", "ping", "()V"));
+    EXPECT_FALSE(env_->ExceptionCheck());
+
+    jclass system = env_->FindClass("java/lang/System");
+    jmethodID getProperty =
+        env_->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
+    jstring key = env_->NewStringUTF("wr.loaderOnly.pings");
+    auto pings = static_cast<jstring>(env_->CallStaticObjectMethod(system, getProperty, key));
+    ASSERT_NE(pings, nullptr);
+    const char* chars = env_->GetStringUTFChars(pings, nullptr);
+    EXPECT_STREQ(chars, "1");
+    env_->ReleaseStringUTFChars(pings, chars);
+    for (jobject ref : {static_cast<jobject>(pings), static_cast<jobject>(key), static_cast<jobject>(system),
+                        loader, static_cast<jobject>(dir), static_cast<jobject>(activity)}) {
+        env_->DeleteLocalRef(ref);
+    }
+}
+
 TEST_F(JvmHostTest, BackendMadeFromAnEnvironmentWorksToo) {
     eng::JniHostBackend fromEnv(env_);
     JniHelper::setBackend(&fromEnv);

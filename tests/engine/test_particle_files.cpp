@@ -4,8 +4,8 @@
 // record was taken with the reader these files were first written for, so a
 // change of reader that reads any of them differently fails here.
 //
-// WR_RECORD_PARTICLES=<file> writes the record from the current reader
-// instead of comparing (for a new particle file).
+// WR_RECORD_PARTICLES=<file> writes a record of every particle file from
+// the current reader instead of comparing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,47 +138,75 @@ std::string readAll(const fs::path& path) {
     return text.str();
 }
 
-// "== <file>" then one line a value and a field, for every particle file.
-std::vector<std::string> listEveryFile() {
+// One line a value and a field of the file; "unreadable: ..." when it fails.
+std::vector<std::string> listFile(const fs::path& file) {
+    std::vector<std::string> lines;
+    PlistValue root;
+    std::string error;
+    if (!eng::parsePropertyList(readAll(file), root, error)) {
+        lines.push_back("unreadable: " + error);
+        return lines;
+    }
+    listValue("", root, lines);
+    listConfig(eng::ParticleConfig::fromPlist(root), lines);
+    return lines;
+}
+
+std::vector<fs::path> particleFiles() {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(kParticleDir)) {
         if (entry.path().extension() == ".plist") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    std::vector<std::string> lines;
-    for (const fs::path& file : files) {
-        lines.push_back("== " + file.filename().string());
-        PlistValue root;
-        std::string error;
-        if (!eng::parsePropertyList(readAll(file), root, error)) {
-            lines.push_back("unreadable: " + error);
-            continue;
-        }
-        listValue("", root, lines);
-        listConfig(eng::ParticleConfig::fromPlist(root), lines);
-    }
-    return lines;
+    return files;
 }
 
-TEST(ParticleFiles, EveryShippedFileReadsToTheRecordedValues) {
-    const std::vector<std::string> lines = listEveryFile();
-    ASSERT_GT(lines.size(), 1u) << "no particle files in " << kParticleDir;
-    if (const char* record = std::getenv("WR_RECORD_PARTICLES")) {
-        std::ofstream out(record, std::ios::binary);
-        for (const std::string& line : lines) out << line << '\n';
-        GTEST_SKIP() << "recorded " << lines.size() << " lines to " << record;
-    }
+// The record: "== <file>" and then that file's lines.
+std::map<std::string, std::vector<std::string>> readRecord() {
+    std::map<std::string, std::vector<std::string>> record;
     std::ifstream in(kRecord);
-    ASSERT_TRUE(in) << kRecord;
-    std::vector<std::string> recorded;
-    for (std::string line; std::getline(in, line);) recorded.push_back(line);
-    // Line by line, so a difference names the file and the field.
-    std::string file;
-    for (size_t i = 0; i < std::max(lines.size(), recorded.size()); ++i) {
-        const std::string want = i < recorded.size() ? recorded[i] : "(nothing)";
-        const std::string got = i < lines.size() ? lines[i] : "(nothing)";
-        if (want.rfind("== ", 0) == 0) file = want.substr(3);
-        ASSERT_EQ(got, want) << "in " << file << ", line " << i + 1 << " of the record";
+    std::vector<std::string>* current = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("== ", 0) == 0) {
+            current = &record[line.substr(3)];
+        } else if (current) {
+            current->push_back(line);
+        }
+    }
+    return record;
+}
+
+TEST(ParticleFiles, EveryRecordedFileReadsToTheRecordedValues) {
+    if (const char* recordTo = std::getenv("WR_RECORD_PARTICLES")) {
+        std::ofstream out(recordTo, std::ios::binary);
+        for (const fs::path& file : particleFiles()) {
+            out << "== " << file.filename().string() << '\n';
+            for (const std::string& line : listFile(file)) out << line << '\n';
+        }
+        GTEST_SKIP() << "recorded to " << recordTo;
+    }
+    const auto record = readRecord();
+    ASSERT_FALSE(record.empty()) << kRecord;
+    for (const auto& [name, want] : record) {
+        const std::vector<std::string> got = listFile(fs::path(kParticleDir) / name);
+        // Line by line, so a difference names the field.
+        for (size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
+            ASSERT_EQ(i < got.size() ? got[i] : "(nothing)", i < want.size() ? want[i] : "(nothing)")
+                << "in " << name << ", line " << i + 1;
+        }
+    }
+}
+
+// A particle file made after the record has no earlier reading to match,
+// but it must read to a particle configuration.
+TEST(ParticleFiles, EveryShippedFileReadsAsADict) {
+    const std::vector<fs::path> files = particleFiles();
+    ASSERT_FALSE(files.empty()) << "no particle files in " << kParticleDir;
+    for (const fs::path& file : files) {
+        PlistValue root;
+        std::string error;
+        EXPECT_TRUE(eng::parsePropertyList(readAll(file), root, error)) << file << ": " << error;
+        EXPECT_TRUE(root.isDict()) << file;
     }
 }
 

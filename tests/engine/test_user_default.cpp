@@ -180,9 +180,9 @@ TEST_F(UserDefaultTest, FlushWritesTheWholeFileAtomically) {
     EXPECT_EQ(readFile(file()),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<userDefault>\n"
-              "    <float key=\"AdScaleRatio\" value=\"1\" />\n"
-              "    <int key=\"Score\" value=\"7\" />\n"
-              "    <bool key=\"isVideoCompleted\" value=\"true\" />\n"
+              "    <float key=\"AdScaleRatio\" value=\"1\"/>\n"
+              "    <int key=\"Score\" value=\"7\"/>\n"
+              "    <bool key=\"isVideoCompleted\" value=\"true\"/>\n"
               "</userDefault>\n");
     const auto written = eng::FileUtils::getInstance()->getFilesWritten();
     ASSERT_EQ(written.size(), 1u);
@@ -255,7 +255,28 @@ TEST_F(UserDefaultTest, AFileOfTheFirstFormatLoadsUnchanged) {
         flushAndReload();
     }
     EXPECT_TRUE(lines_.empty());
-    EXPECT_EQ(readFile(WR_TEST_DATA_DIR "/settings/UserDefault.xml"), recorded);
+    // Written again, the file is the recorded one byte for byte, but for the
+    // characters XML lets stand as they are inside a value and the shorter
+    // character references the first build wrote.
+    std::string rewritten = recorded;
+    const std::pair<std::string, std::string> kChanges[] = {
+        {"&apos;", "'"}, {"&#127;", "\x7f"}, {"&gt;", ">"}, {"&#9;", "&#09;"}, {"&#1;", "&#01;"}};
+    for (const auto& [escaped, plain] : kChanges) {
+        for (size_t at = rewritten.find(escaped); at != std::string::npos;
+             at = rewritten.find(escaped, at + 1))
+            rewritten.replace(at, escaped.size(), plain);
+    }
+    EXPECT_EQ(readFile(file()), rewritten);
+}
+
+// The writer tidies the end of each element; text that looks like one
+// inside a key or a value stays as it is.
+TEST_F(UserDefaultTest, ElementEndsInsideTextSurviveAFlush) {
+    const std::string texts[] = {" />", "\" />", " />\n", "<userDefault />", "/>"};
+    for (const std::string& text : texts) settings()->setStringForKey(text, text);
+    flushAndReload();
+    for (const std::string& text : texts) EXPECT_EQ(settings()->getStringForKey(text, "missing"), text);
+    EXPECT_TRUE(lines_.empty());
 }
 
 TEST_F(UserDefaultTest, LoadsLazilyAndAcceptsHandWrittenSpacing) {

@@ -29,6 +29,13 @@ public final class AppActivity {
         note("shareImage(" + (fileName == null ? "<null>" : fileName) + ")");
     }
 
+    // A loader for the classes in `dir` only (and, through its parent, the
+    // class path), like an application's own class loader.
+    public static ClassLoader loaderFor(String dir) throws java.net.MalformedURLException {
+        return new java.net.URLClassLoader(new java.net.URL[] {new java.io.File(dir).toURI().toURL()},
+                                           AppActivity.class.getClassLoader());
+    }
+
     // A host method that fails, for the exception handling of the caller.
     public static void throwingHostMethod() {
         note("throwingHostMethod");
