@@ -15,13 +15,17 @@
 
 namespace benchsupport {
 
-// A script in tests/routes/, found from this file so that the benchmarks run
-// from any working directory.
+// A script in tests/routes/, found from the source tree so that the
+// benchmarks run from any working directory.
 inline std::string routePath(const std::string& name) {
+#ifdef WR_SOURCE_DIR
+    return std::string(WR_SOURCE_DIR) + "/tests/routes/" + name;
+#else
     std::string here = __FILE__;
     const size_t slash = here.rfind('/');
     here = slash == std::string::npos ? std::string(".") : here.substr(0, slash);
     return here + "/../tests/routes/" + name;
+#endif
 }
 
 // frames, medianMs and worstMs (each name after `prefix`), as every frame

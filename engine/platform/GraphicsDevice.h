@@ -55,6 +55,16 @@ public:
     void setPlaceholder(bool p) { placeholder_ = p; }
     void detachDevice() { device_ = nullptr; }
 
+    // The texels that are not fully transparent (any of r, g, b, a above 0),
+    // as texel edges x0 <= x < x1, y0 <= y < y1 (rows from the top). The
+    // whole texture unless found from its image: render targets change.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    const Box& getVisibleBox() const { return visible_; }
+    // Measures the box from the pixels the texture was made from.
+    void findVisibleBox(const Image& image);
+
 private:
     GraphicsDevice* device_;
     int width_;
@@ -63,6 +73,7 @@ private:
     bool renderTarget_;
     bool placeholder_ = false;
     std::string path_;
+    Box visible_;
 };
 
 struct DeviceVertex {

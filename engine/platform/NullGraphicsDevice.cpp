@@ -30,7 +30,9 @@ Texture* NullGraphicsDevice::createTexture(const Image& image) {
                    image.width, image.height);
         return nullptr;
     }
-    return makeTexture(image.width, image.height, false);
+    Texture* tex = makeTexture(image.width, image.height, false);
+    tex->findVisibleBox(image);
+    return tex;
 }
 
 Texture* NullGraphicsDevice::createRenderTarget(int w, int h) {

@@ -101,7 +101,7 @@ DrawTally RenderQueue::takeTally() {
 
 void RenderQueue::addQuad(Texture* tex, BlendMode blend, const QueueVertex corners[4], float globalZ) {
     Command c{tex, blend, globalZ, unsigned(commands_.size()), int(vertices_.size()), 4, int(indices_.size()),
-              6};
+              6,   true};
     for (int i = 0; i < 4; ++i) vertices_.push_back(corners[i]);
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     for (int i : idx) indices_.push_back(i);
@@ -119,7 +119,8 @@ void RenderQueue::addTriangles(Texture* tex, BlendMode blend, const std::vector<
               int(vertices_.size()),
               int(vertices.size()),
               int(indices_.size()),
-              int(indices.size())};
+              int(indices.size()),
+              false};
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
     indices_.insert(indices_.end(), indices.begin(), indices.end());
     if (tex) keepAlive_.emplace_back(tex);
@@ -159,6 +160,78 @@ RenderQueue::Batch& RenderQueue::batchFor(Texture* tex, BlendMode blend, float m
     return b;
 }
 
+namespace {
+
+// The largest odd factor of n: k / n is exact in binary floating point
+// exactly when k is a multiple of it.
+int oddPart(int n) {
+    while (n > 0 && n % 2 == 0) n /= 2;
+    return n > 0 ? n : 1;
+}
+
+// Rounds a texel edge down or up to the nearest multiple of `step`.
+int roundDownTo(double v, int step) { return int(std::floor(v / step)) * step; }
+int roundUpTo(double v, int step) { return int(std::ceil(v / step)) * step; }
+
+}  // namespace
+
+bool RenderQueue::trimToVisibleTexels(const Command& c) {
+    const int texW = c.tex->getPixelsWide(), texH = c.tex->getPixelsHigh();
+    const Texture::Box& box = c.tex->getVisibleBox();
+    if (texW <= 0 || texH <= 0) return true;
+    if (box.x0 == 0 && box.y0 == 0 && box.x1 == texW && box.y1 == texH) return true;
+    DeviceVertex* q = mapped_.data();
+    // Sprites and labels: one tint, u along the bottom edge, v up the side,
+    // a parallelogram on the target.
+    for (int i = 1; i < 4; ++i)
+        if (q[i].r != q[0].r || q[i].g != q[0].g || q[i].b != q[0].b || q[i].a != q[0].a) return true;
+    if (q[0].u != q[3].u || q[1].u != q[2].u || q[0].v != q[1].v || q[2].v != q[3].v) return true;
+    if (q[0].u == q[1].u || q[0].v == q[3].v) return true;
+    // Upright on the target only: the driver interpolates texture
+    // coordinates from the corners it is given, and for a turned quad new
+    // corners round differently, which can move a filtered texel by one
+    // step. Upright, the trimmed corners give the same pictures.
+    if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return true;
+    if (box.x1 <= box.x0 || box.y1 <= box.y0) return false;
+
+    // In texels: the quad's range, and the part that can show. Bilinear
+    // filtering reaches one texel past the visible box, so the kept range
+    // does too; it is widened to edges whose texture coordinates are exact.
+    const double u0 = double(q[0].u) * texW, u1 = double(q[1].u) * texW;
+    const double v0 = double(q[0].v) * texH, v3 = double(q[3].v) * texH;
+    const int stepU = oddPart(texW), stepV = oddPart(texH);
+    const double uLo = std::max(std::min(u0, u1), double(roundDownTo(box.x0 - 1, stepU)));
+    const double uHi = std::min(std::max(u0, u1), double(roundUpTo(box.x1 + 1, stepU)));
+    const double vLo = std::max(std::min(v0, v3), double(roundDownTo(box.y0 - 1, stepV)));
+    const double vHi = std::min(std::max(v0, v3), double(roundUpTo(box.y1 + 1, stepV)));
+    if (uHi <= uLo || vHi <= vLo) return false;
+    if (uLo == std::min(u0, u1) && uHi == std::max(u0, u1) && vLo == std::min(v0, v3) &&
+        vHi == std::max(v0, v3))
+        return true;
+
+    // The new edges in texels from corner 0's side, and as fractions along
+    // the bottom edge (t) and up the side (s). An edge that stays keeps its
+    // coordinates exactly: t or s is then exactly 0 or 1.
+    const double uNear = u0 < u1 ? uLo : uHi, uFar = u0 < u1 ? uHi : uLo;
+    const double vNear = v0 < v3 ? vLo : vHi, vFar = v0 < v3 ? vHi : vLo;
+    const double ts[4] = {(uNear - u0) / (u1 - u0), (uFar - u0) / (u1 - u0), (uFar - u0) / (u1 - u0),
+                          (uNear - u0) / (u1 - u0)};
+    const double ss[4] = {(vNear - v0) / (v3 - v0), (vNear - v0) / (v3 - v0), (vFar - v0) / (v3 - v0),
+                          (vFar - v0) / (v3 - v0)};
+    const double us[4] = {uNear, uFar, uFar, uNear};
+    const double vs[4] = {vNear, vNear, vFar, vFar};
+    const double ex[2] = {double(q[1].x) - q[0].x, double(q[1].y) - q[0].y};
+    const double ey[2] = {double(q[3].x) - q[0].x, double(q[3].y) - q[0].y};
+    const double ox = q[0].x, oy = q[0].y;
+    for (int i = 0; i < 4; ++i) {
+        q[i].x = float(ox + ts[i] * ex[0] + ss[i] * ey[0]);
+        q[i].y = float(oy + ts[i] * ex[1] + ss[i] * ey[1]);
+        q[i].u = float(us[i] / texW);
+        q[i].v = float(vs[i] / texH);
+    }
+    return true;
+}
+
 void RenderQueue::flush(GraphicsDevice& device, float designW, float designH, int targetW, int targetH) {
     std::stable_sort(commands_.begin(), commands_.end(),
                      [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
@@ -177,6 +250,7 @@ void RenderQueue::flush(GraphicsDevice& device, float designW, float designH, in
             mapped_.push_back(DeviceVertex{q.pos.x * sx, th - q.pos.y * sy, q.color.r, q.color.g, q.color.b,
                                            q.color.a, q.u, q.v});
         }
+        if (cull && c.quad && c.tex && c.blend != BlendMode::Opaque && !trimToVisibleTexels(c)) continue;
         kept_.clear();
         float minX = tw, minY = th, maxX = 0.0f, maxY = 0.0f;
         double covered = 0.0;

@@ -5,8 +5,9 @@
 //
 // Most of a frame's cost on a software GL driver is filling pixels, so
 // flush() drops what cannot change a pixel of the target: triangles wholly
-// outside it, triangles of no area, and triangles whose vertices are all
-// fully transparent under a blend where that leaves the target as it was.
+// outside it, triangles of no area, triangles whose vertices are all fully
+// transparent under a blend where that leaves the target as it was, and the
+// fully transparent margins of a textured quad's picture.
 // Commands that share a texture and blend are drawn in one call, also across
 // commands in between when their boxes do not overlap (so the order of
 // anything that could touch the same pixel is kept).
@@ -76,6 +77,7 @@ private:
         int vertexCount;
         int firstIndex;
         int indexCount;
+        bool quad;
     };
     struct Batch {
         Texture* tex;
@@ -85,6 +87,9 @@ private:
         std::vector<int> indices;
     };
     Batch& batchFor(Texture* tex, BlendMode blend, float minX, float minY, float maxX, float maxY);
+    // Shrinks a mapped quad to the part of its texture that is not fully
+    // transparent; false when nothing of it shows.
+    bool trimToVisibleTexels(const Command& c);
 
     std::vector<Command> commands_;
     std::vector<QueueVertex> vertices_;

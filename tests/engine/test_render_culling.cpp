@@ -242,6 +242,55 @@ TEST(RenderQueueCulling, BatchesJoinAcrossCommandsOnlyWhereNothingBetweenCouldOv
     b->release();
 }
 
+TEST(RenderQueueCulling, AnUprightPictureIsCutToWhatShowsOfIt) {
+    NullGraphicsDevice device(200, 200);
+    // 64x32 texels; only x 20..29, y 8..11 (rows from the top) show.
+    Image img;
+    img.width = 64;
+    img.height = 32;
+    img.rgba.assign(size_t(64) * 32 * 4, 0);
+    for (int y = 8; y < 12; ++y)
+        for (int x = 20; x < 30; ++x) img.rgba[(size_t(y) * 64 + x) * 4 + 3] = 255;
+    Texture* tex = device.createTexture(img);
+    ASSERT_EQ(tex->getVisibleBox().x0, 20);
+    ASSERT_EQ(tex->getVisibleBox().y1, 12);
+    img.rgba.assign(img.rgba.size(), 0);
+    Texture* empty = device.createTexture(img);
+
+    RenderQueue q;
+    // Drawn 1:1 with its bottom-left corner at design (0, 0), which is
+    // pixel (0, 200): texel rows run down from y 168.
+    quad(q, tex, BlendMode::Alpha, 0, 0, 64, 32);
+    q.flush(device, 200, 200, 200, 200);
+    ASSERT_EQ(device.drawCallCount(), 1);
+    const auto& v = device.drawCalls()[0].vertices;
+    // One texel of margin for filtering; 64 and 32 are powers of two, so any
+    // texel edge is exact.
+    EXPECT_FLOAT_EQ(v[0].x, 19.0f);
+    EXPECT_FLOAT_EQ(v[1].x, 31.0f);
+    EXPECT_FLOAT_EQ(v[0].y, 168.0f + 13.0f);
+    EXPECT_FLOAT_EQ(v[3].y, 168.0f + 7.0f);
+    EXPECT_FLOAT_EQ(v[0].u, 19.0f / 64.0f);
+    EXPECT_FLOAT_EQ(v[1].u, 31.0f / 64.0f);
+    EXPECT_FLOAT_EQ(v[0].v, 13.0f / 32.0f);
+    EXPECT_FLOAT_EQ(v[3].v, 7.0f / 32.0f);
+    EXPECT_NEAR(q.lastTally().coveredPixels, 12.0 * 6.0, 1e-3);
+
+    // A turned quad keeps its corners; a picture with nothing in it is not drawn.
+    device.resetRecord();
+    const QueueVertex turned[4] = {{Vec2(50, 0), Color4B::WHITE, 0, 1},
+                                   {Vec2(100, 50), Color4B::WHITE, 1, 1},
+                                   {Vec2(50, 100), Color4B::WHITE, 1, 0},
+                                   {Vec2(0, 50), Color4B::WHITE, 0, 0}};
+    q.addQuad(tex, BlendMode::Alpha, turned, 0);
+    quad(q, empty, BlendMode::Alpha, 100, 100, 64, 32);
+    q.flush(device, 200, 200, 200, 200);
+    ASSERT_EQ(device.drawCallCount(), 1);
+    EXPECT_FLOAT_EQ(device.drawCalls()[0].vertices[1].x, 100.0f);
+    tex->release();
+    empty->release();
+}
+
 // ------------------------------------------------------- the same pictures
 
 constexpr int kWinW = 320;
@@ -262,6 +311,24 @@ Image disc(int size, Color4B c) {
             p[1] = uint8_t(c.g * (1.0f - 0.5f * d));
             p[2] = c.b;
             p[3] = d >= 1.0f ? 0 : uint8_t(c.a * (1.0f - d * d));
+        }
+    return img;
+}
+
+// A soft blob off the centre of a picture that is mostly transparent
+// margin: the quad drawn for it is cut down to the blob.
+Image blob(int w, int h) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(size_t(w) * h * 4, 0);
+    for (int y = h / 5; y < h / 2; ++y)
+        for (int x = w / 2; x < w - 3; ++x) {
+            uint8_t* p = &img.rgba[(size_t(y) * w + x) * 4];
+            p[0] = uint8_t(x * 255 / w);
+            p[1] = uint8_t(y * 255 / h);
+            p[2] = 200;
+            p[3] = uint8_t(100 + (x * 7 + y * 3) % 156);
         }
     return img;
 }
@@ -309,6 +376,7 @@ protected:
 TEST_F(CulledPixels, ABusySceneLooksTheSameWithCullingAndWithout) {
     const Image red = disc(48, Color4B(250, 60, 40, 255));
     const Image blue = disc(32, Color4B(30, 90, 250, 230));
+    const Image margins = blob(96, 80);
     scene_->addChild(LayerColor::create(Color4B(40, 120, 60, 255)));
 
     // A grid of sprites running off every edge, turned, scaled, mirrored,
@@ -316,7 +384,12 @@ TEST_F(CulledPixels, ABusySceneLooksTheSameWithCullingAndWithout) {
     int n = 0;
     for (int gy = -2; gy < 9; ++gy)
         for (int gx = -2; gx < 11; ++gx, ++n) {
-            Sprite* s = sprite(n % 3 == 0 ? blue : red);
+            Sprite* s = sprite(n % 5 == 0 ? margins : n % 3 == 0 ? blue : red);
+            if (n % 5 == 0) {
+                s->setFlippedX(n % 2 == 0);
+                s->setFlippedY(n % 3 == 0);
+                if (n % 15 == 0) s->setTextureRect(Rect(8, 4, 80, 60));
+            }
             s->setPosition(gx * 45.0f + (gy % 2) * 20.0f, gy * 40.0f);
             s->setRotation(float(n * 17 % 360));
             s->setScale(0.6f + float(n % 5) * 0.25f);
@@ -329,6 +402,18 @@ TEST_F(CulledPixels, ABusySceneLooksTheSameWithCullingAndWithout) {
             s->setLocalZOrder(n % 4);
             scene_->addChild(s);
         }
+    // Upright pictures with wide margins at odd scales and places, cut to
+    // what shows, some of them running off the edges.
+    for (int i = 0; i < 16; ++i) {
+        Sprite* s = sprite(margins);
+        s->setPosition(float(i * 27) - 13.3f, float((i * 41) % 300) + 0.37f * float(i));
+        s->setScale(0.45f + 0.173f * float(i), 0.6f + 0.11f * float(i % 5));
+        s->setFlippedX(i % 2 == 1);
+        s->setFlippedY(i % 3 == 1);
+        if (i % 4 == 3) s->setTextureRect(Rect(8, 4, 80, 60));
+        if (i % 6 == 5) s->setOpacity(90);
+        scene_->addChild(s, 3);
+    }
     // A parent at opacity 0 whose child shows, one that cascades its 0, and
     // a faded veil over it all.
     Sprite* ghost = sprite(red);
@@ -391,7 +476,7 @@ TEST_F(CulledPixels, ABusySceneLooksTheSameWithCullingAndWithout) {
     for (size_t i = 0; i < canvasAll.rgba.size(); ++i) differing += canvasCulled.rgba[i] != canvasAll.rgba[i];
     EXPECT_EQ(differing, 0u) << "bytes that differ in the render texture";
     // And culling did leave a good part out.
-    EXPECT_LT(culledTally.quads * 3, allTally.quads * 2);
+    EXPECT_LT(culledTally.quads + 40, allTally.quads);
     EXPECT_LT(culledTally.coveredPixels, allTally.coveredPixels);
 }
 

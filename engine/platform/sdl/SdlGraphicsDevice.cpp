@@ -138,7 +138,9 @@ Texture* SdlGraphicsDevice::createTexture(const Image& image) {
         SDL_DestroyTexture(handle);
         return nullptr;
     }
-    return wrap(handle, image.width, image.height, false);
+    Texture* tex = wrap(handle, image.width, image.height, false);
+    tex->findVisibleBox(image);
+    return tex;
 }
 
 Texture* SdlGraphicsDevice::createRenderTarget(int w, int h) {
