@@ -1,8 +1,32 @@
-// Loses a node on purpose. In a sanitizer build the leak check must report
-// it: if it does not, leaks of ours would pass unseen (leak_check.cmake).
+// Loses a node on purpose and asks the leak check to find it. In a sanitizer
+// build with leak checking on, it must be found: otherwise leaks of ours
+// would pass every test unseen (leak_check.cmake). The node is freed after
+// the check, so the check at exit has nothing to report.
+#include <sanitizer/lsan_interface.h>
+
+#include <cstdint>
+#include <cstdio>
+
 #include "engine/scene/Node.h"
 
+namespace {
+
+constexpr uintptr_t kMask = 0x5a5a5a5a5a5a5a5aull;
+
+// The only trace of the node is its address scrambled, which no scan takes
+// for a pointer.
+__attribute__((noinline)) uintptr_t loseANode() {
+    eng::Node* node = new eng::Node();
+    node->init();
+    return reinterpret_cast<uintptr_t>(node) ^ kMask;
+}
+
+}  // namespace
+
 int main() {
-    eng::Node* lost = new eng::Node();
-    return lost->init() ? 0 : 1;
+    volatile uintptr_t hidden = loseANode();
+    const bool found = __lsan_do_recoverable_leak_check() != 0;
+    reinterpret_cast<eng::Node*>(hidden ^ kMask)->release();
+    std::printf(found ? "the lost node was reported\n" : "no leak reported: leak checking is off\n");
+    return found ? 0 : 1;
 }
