@@ -181,6 +181,13 @@ const std::vector<Expectation>& expectations() {
              return valueMatches(got, want) ? std::string()
                                             : "setting " + key + " is " + got.toText() + ", expected " + want;
          }},
+        {"--no-setting",
+         [](const JsonValue& r, const std::string& v) {
+             const JsonValue& settings = r.get("settings");
+             if (!settings.has(v)) return std::string();
+             const JsonValue& got = settings.get(v);
+             return valueMatches(got, "false") ? std::string() : "setting " + v + " is " + got.toText();
+         }},
         {"--message-box",
          [](const JsonValue& r, const std::string& v) {
              return countEntries(r.get("messageBoxes"), "title", v) ? std::string()

@@ -8,6 +8,7 @@
 #include "game/scenes/chores/Ironing_Fun_View.h"
 #include "game/scenes/chores/Leaving_Room_View.h"
 #include "game/scenes/chores/Toilet_View.h"
+#include "game/scenes/dressup/DressUpView.h"
 #include "game/scenes/shell/LevelScreen.h"
 #include "game/scenes/shell/MainScreen.h"
 
@@ -22,6 +23,8 @@ const std::vector<SceneRoute> kRoutes = {
     {8, "Spa_Girl", &Spa_Girl::createScene},
     {9, "Spa_Daddy", &Spa_Daddy::createScene},
     {10, "Ironing_Fun_View", &Ironing_Fun_View::createScene},
+    {11, "DressUpView_Girl", &DressUpView_Girl::createScene},
+    {12, "DressUpView_Daddy", &DressUpView_Daddy::createScene},
     {17, "Car_Makeover", &Car_Makeover::createScene},
     {20, "LevelScreen", &LevelScreen::createScene},
 };

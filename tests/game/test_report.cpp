@@ -294,6 +294,9 @@ TEST(ReportCheck, EachExpectationHoldsOrFailsOnTheReport) {
         {{"--setting", "Score=12"}, true},
         {{"--setting", "Score=twelve"}, false},
         {{"--setting", "missing=1"}, false},
+        {{"--no-setting", "missing"}, true},
+        {{"--no-setting", "isVideoCompleted"}, true},  // stored false
+        {{"--no-setting", "AdScaleRatio"}, false},
         {{"--message-box", "Whoops!"}, true},
         {{"--no-message-box"}, false},
         {{"--file-written", "imageNameToSave.png"}, true},

@@ -150,15 +150,25 @@ std::string CharacterRig::pictureFor(const RigPicture& row, bool* hidden) {
 }
 
 BuiltRig CharacterRig::build(const RigSpec& layout) {
+    Layer* layer = Layer::create();
+    BuiltRig rig = buildOn(layer, layout);
+    rig.layer = layer;
+    return rig;
+}
+
+BuiltRig CharacterRig::buildOn(Node* parent, const RigSpec& layout) {
     BuiltRig rig;
-    rig.layer = Layer::create();
+    if (!parent) {
+        logMessage(LogLevel::Warn, kLogTag, "%s built without a parent is not shown", layout.name);
+        return rig;
+    }
     rig.sprites.reserve(layout.count);
     for (size_t i = 0; i < layout.count; ++i) {
         const RigPicture& row = layout.pictures[i];
         bool hidden = false;
         const std::string file = pictureFor(row, &hidden);
         Sprite* sprite =
-            createSprite(rig.layer, file, row.point, static_cast<unsigned>(row.z), row.scaleX, row.scaleY);
+            createSprite(parent, file, row.point, static_cast<unsigned>(row.z), row.scaleX, row.scaleY);
         sprite->setRotation(row.rotation);
         if (hidden) sprite->setScale(0.0f);
         if (row.role == RigRole::Blink) rig.eyesClosed = sprite;

@@ -96,6 +96,10 @@ public:
     // Builds the layer with every picture of the table, starts the blink
     // loop on the Blink picture and the lips loop when the layout has one.
     static BuiltRig build(const RigSpec& layout);
+    // The same pictures and loops added straight to a parent, for a screen
+    // whose own sprites must interleave with the rig's by z-order (the
+    // dress-up's worn items). The result has no layer of its own.
+    static BuiltRig buildOn(eng::Node* parent, const RigSpec& layout);
     // Adds a built rig to a parent at its placement.
     static void place(eng::Node* parent, const BuiltRig& rig, const RigPlacement& placement);
 
