@@ -26,25 +26,33 @@ set(WR_DRESSUP_DADDY_COMMON
     --global Daddy_Hair=3 --global Daddy_Dress=3 --global Daddy_Shoes=1 --global Daddy_Shirt=3
     ${WR_DRESSUP_CLEAN_ASSETS})
 
-# ---- the girl ----
-wr_add_route(level11_dressup_girl level11_dressup_girl.txt 1024x768
-             ARGS --start 20 --seed 3 --video watched
-             EXPECT --scene-sequence ${WR_DRESSUP_GIRL_SCENES}
-                    --sound-played check_sound.mp3 --setting GirlDPVideoBtn_2_2=true --global Girl_EarRing=2
-                    --host-call-count ShowRewardedVideo=1
-                    ${WR_DRESSUP_GIRL_COMMON})
-wr_add_route(level11_dressup_girl_skipped level11_dressup_girl.txt 1024x768
-             ARGS --start 20 --seed 3 --video skipped
-             EXPECT --scene-sequence ${WR_DRESSUP_GIRL_SCENES}
-                    --no-sound-played check_sound.mp3 --no-setting GirlDPVideoBtn_2_2 --global Girl_EarRing=1
-                    --host-call-count ShowRewardedVideo=2
-                    ${WR_DRESSUP_GIRL_COMMON})
-wr_add_route(level11_dressup_girl_offline level11_dressup_girl.txt 1024x768
-             ARGS --start 20 --seed 3 --offline
-             EXPECT --scene-sequence ${WR_DRESSUP_GIRL_SCENES}
-                    --message-box Whoops! --no-host-call ShowRewardedVideo
-                    --no-sound-played check_sound.mp3 --no-setting GirlDPVideoBtn_2_2 --global Girl_EarRing=1
-                    ${WR_DRESSUP_GIRL_COMMON})
+# The three runs of one character's route: the video watched (the item
+# unlocked, stored and worn), skipped and offline (it stays locked and the
+# item before it stays worn).
+function(wr_add_dressup_routes name script scenes flag global unlocked fallback)
+  wr_add_route(${name} ${script} 1024x768
+               ARGS --start 20 --seed 3 --video watched
+               EXPECT --scene-sequence ${scenes}
+                      --sound-played check_sound.mp3 --setting ${flag}=true --global ${global}=${unlocked}
+                      --host-call-count ShowRewardedVideo=1
+                      ${ARGN})
+  wr_add_route(${name}_skipped ${script} 1024x768
+               ARGS --start 20 --seed 3 --video skipped
+               EXPECT --scene-sequence ${scenes}
+                      --no-sound-played check_sound.mp3 --no-setting ${flag} --global ${global}=${fallback}
+                      --host-call-count ShowRewardedVideo=2
+                      ${ARGN})
+  wr_add_route(${name}_offline ${script} 1024x768
+               ARGS --start 20 --seed 3 --offline
+               EXPECT --scene-sequence ${scenes}
+                      --message-box Whoops! --no-host-call ShowRewardedVideo
+                      --no-sound-played check_sound.mp3 --no-setting ${flag} --global ${global}=${fallback}
+                      ${ARGN})
+endfunction()
+
+# ---- the girl: ear ring 2 ----
+wr_add_dressup_routes(level11_dressup_girl level11_dressup_girl.txt ${WR_DRESSUP_GIRL_SCENES}
+                      GirlDPVideoBtn_2_2 Girl_EarRing 2 1 ${WR_DRESSUP_GIRL_COMMON})
 # The program again on the first run's data: ear ring 2 is free at once.
 wr_add_route(level11_dressup_girl_relaunch level11_dressup_relaunch.txt 1024x768
              ARGS --start 20 --seed 3 --data ${WR_ROUTES_OUT}/level11_dressup_girl.data
@@ -55,25 +63,9 @@ wr_add_route(level11_dressup_girl_relaunch level11_dressup_relaunch.txt 1024x768
 set_tests_properties(route_level11_dressup_girl PROPERTIES FIXTURES_SETUP dressup_girl_flag)
 set_tests_properties(route_level11_dressup_girl_relaunch PROPERTIES FIXTURES_REQUIRED dressup_girl_flag)
 
-# ---- Daddy ----
-wr_add_route(level12_dressup_daddy level12_dressup_daddy.txt 1024x768
-             ARGS --start 20 --seed 3 --video watched
-             EXPECT --scene-sequence ${WR_DRESSUP_DADDY_SCENES}
-                    --sound-played check_sound.mp3 --setting BoyDPVideoBtn_4_2=true --global Daddy_Glass=2
-                    --host-call-count ShowRewardedVideo=1
-                    ${WR_DRESSUP_DADDY_COMMON})
-wr_add_route(level12_dressup_daddy_skipped level12_dressup_daddy.txt 1024x768
-             ARGS --start 20 --seed 3 --video skipped
-             EXPECT --scene-sequence ${WR_DRESSUP_DADDY_SCENES}
-                    --no-sound-played check_sound.mp3 --no-setting BoyDPVideoBtn_4_2 --global Daddy_Glass=1
-                    --host-call-count ShowRewardedVideo=2
-                    ${WR_DRESSUP_DADDY_COMMON})
-wr_add_route(level12_dressup_daddy_offline level12_dressup_daddy.txt 1024x768
-             ARGS --start 20 --seed 3 --offline
-             EXPECT --scene-sequence ${WR_DRESSUP_DADDY_SCENES}
-                    --message-box Whoops! --no-host-call ShowRewardedVideo
-                    --no-sound-played check_sound.mp3 --no-setting BoyDPVideoBtn_4_2 --global Daddy_Glass=1
-                    ${WR_DRESSUP_DADDY_COMMON})
+# ---- Daddy: glasses 2 ----
+wr_add_dressup_routes(level12_dressup_daddy level12_dressup_daddy.txt ${WR_DRESSUP_DADDY_SCENES}
+                      BoyDPVideoBtn_4_2 Daddy_Glass 2 1 ${WR_DRESSUP_DADDY_COMMON})
 
 # ---- both in one run: the outfit carried on to the map and the story ----
 wr_add_route(dressup_outfit dressup_outfit.txt 1024x768

@@ -332,22 +332,19 @@ class DressUpPhotoTest : public DressUpTest, public testing::WithParamInterface<
 
 TEST_P(DressUpPhotoTest, ThePhotoIsAnRgbaPngOfTheDesignAndTheFrameShowsTheNewestOnly) {
     const PhotoCase& pc = GetParam();
-    desk::DriverOptions o;
-    ASSERT_TRUE(startDriver(11, std::string("photo_") + pc.name));
-    driver_->shutdown();
-    // Restart at the window of the case.
-    {
-        desk::Driver::Options opts;
-        opts.headless = true;
-        opts.windowWidth = pc.w;
-        opts.windowHeight = pc.h;
-        opts.hasSeed = true;
-        opts.seed = 11;
-        const fs::path dir = fs::path(testing::TempDir()) / (std::string("photo_") + pc.name);
-        opts.dataDir = dir.string();
-        driver_ = std::make_unique<desk::Driver>(opts);
-        ASSERT_TRUE(driver_->start());
-    }
+    // The fixture's start is at 1024x768; this one runs at the case's window.
+    desk::Driver::Options opts;
+    opts.headless = true;
+    opts.windowWidth = pc.w;
+    opts.windowHeight = pc.h;
+    opts.hasSeed = true;
+    opts.seed = 11;
+    const fs::path dir = fs::path(testing::TempDir()) / (std::string("photo_") + pc.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    opts.dataDir = dir.string();
+    driver_ = std::make_unique<desk::Driver>(opts);
+    ASSERT_TRUE(driver_->start()) << driver_->error();
     DressUpView* view = buildStage<DressUpView_Girl>(11);
     ASSERT_NE(view, nullptr);
     pastStartLock(view);
