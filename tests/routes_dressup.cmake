@@ -74,3 +74,5 @@ wr_add_route(dressup_outfit dressup_outfit.txt 1024x768
                     --global whichLevel=10 --global Girl_Dress=3 --global Girl_EarRing=2 --global Girl_Glass=3
                     --global Daddy_Hair=3 --global Daddy_Shirt=3 --global Daddy_Glass=2
                     ${WR_DRESSUP_CLEAN_ASSETS})
+# Twice the length of one level's route.
+set_tests_properties(route_dressup_outfit PROPERTIES TIMEOUT 1500)
