@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include "game/scenes/car/CarRepairLevel3.h"
+#include "game/scenes/car/CarWashLevel2.h"
 #include "game/scenes/car/Car_Makeover.h"
 #include "game/scenes/care/Spa.h"
+#include "game/scenes/car/TyreRepair.h"
 #include "game/scenes/chores/Dish_View.h"
 #include "game/scenes/chores/Ironing_Fun_View.h"
 #include "game/scenes/chores/Leaving_Room_View.h"
@@ -25,6 +28,9 @@ const std::vector<SceneRoute> kRoutes = {
     {10, "Ironing_Fun_View", &Ironing_Fun_View::createScene},
     {11, "DressUpView_Girl", &DressUpView_Girl::createScene},
     {12, "DressUpView_Daddy", &DressUpView_Daddy::createScene},
+    {13, "TyreRepair", &TyreRepair::createScene},
+    {14, "CarRepairLevel3", &CarRepairLevel3::createScene},
+    {16, "CarWashLevel2", &CarWashLevel2::createScene},
     {17, "Car_Makeover", &Car_Makeover::createScene},
     {20, "LevelScreen", &LevelScreen::createScene},
 };

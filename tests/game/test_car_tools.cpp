@@ -1,0 +1,354 @@
+// The car tool games on the headless driver: tools offered strictly one
+// after another, the input hold of each timed sub-step, the tyre paint's
+// completion surviving a late release, one loop sound per tool, picking a
+// tool that still flies home, the pulled screw's light hole, and the
+// narrow-screen correction of the three scenes.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/platform/Audio.h"
+#include "engine/run/EventListener.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "game/app/Feedback.h"
+#include "game/app/Globals.h"
+#include "game/scenes/car/CarRepairLevel3.h"
+#include "game/scenes/car/CarWashLevel2.h"
+#include "game/scenes/car/TyreRepair.h"
+#include "tests/game/stage_test_support.h"
+
+using eng::Vec2;
+
+namespace {
+
+class CarToolsTest : public StageTest {
+protected:
+    template <typename SceneT>
+    SceneT* ready(int level, const char* data) {
+        if (!startDriver(7, data)) return nullptr;
+        SceneT* scene = buildStage<SceneT>(level);
+        if (scene) pastStartLock(scene);
+        return scene;
+    }
+
+    bool listening(const LevelFrame* scene) const {
+        return scene->getTouchListener() && scene->getTouchListener()->isEnabled();
+    }
+
+    // Picks the tool at its icon and moves the finger, a step a frame, so
+    // that the tool (standing at the finger plus `lift`) reaches the
+    // target; stops at the frame of the hit, when the scene stops listening.
+    void useTool(const LevelFrame* scene, const Vec2& icon, const Vec2& target, const Vec2& lift,
+                 int frames = 12) {
+        press(icon);
+        driver_->stepFrames(1);
+        const Vec2 to = target - lift;
+        for (int k = 1; k <= frames && listening(scene); ++k) {
+            move(icon + (to - icon) * (float(k) / float(frames)));
+            driver_->stepFrames(1);
+        }
+    }
+
+    static int startsOf(const std::string& file) {
+        int n = 0;
+        for (const eng::AudioEvent& e : eng::AudioEngine::getInstance()->events()) {
+            if (e.kind == eng::AudioEventKind::EffectStart && e.file == file) ++n;
+        }
+        return n;
+    }
+    static int stopsOf(unsigned id) {
+        int n = 0;
+        for (const eng::AudioEvent& e : eng::AudioEngine::getInstance()->events()) {
+            if (e.kind == eng::AudioEventKind::EffectStop && e.id == id) ++n;
+        }
+        return n;
+    }
+};
+
+// ---- the tyre ----
+
+class TyreTest : public CarToolsTest {
+protected:
+    TyreRepair* openTyre(const char* data) {
+        TyreRepair* tyre = ready<TyreRepair>(13, data);
+        if (!tyre) return nullptr;
+        tap(tyre->getCarTyre(0)->getPosition());
+        driver_->step(2.0);
+        return tyre;
+    }
+    // Both holes glued and plugged, the paint offered.
+    void plugBothHoles(TyreRepair* tyre) {
+        for (int k = 0; k < 2; ++k) {
+            tyre->getScrew(k)->setTag(TyreRepair::kScrewPulled);
+            tyre->getWaterBar(k)->setPercentage(100);
+            tyre->getWaterBar(k)->setOpacity(0);
+            tyre->getHole(k)->setOpacity(0);
+            tyre->getCream(k)->setScale(1.0f);
+            tyre->getPlug(k)->setOpacity(255);
+        }
+        tyre->icon(TyreRepair::Pliers)->setPositionX(-1000);
+        tyre->icon(TyreRepair::Paint)->setPosition(tyre->iconHome(TyreRepair::Paint));
+    }
+    void paint(TyreRepair* tyre, int k) {
+        useTool(tyre, tyre->iconHome(TyreRepair::Paint), tyre->targetOf(TyreRepair::Paint, k), Vec2(0, 100));
+    }
+};
+
+TEST_F(TyreTest, AReleaseBetweenThePaintsHoldAndItsCompletionStillFinishesTheHole) {
+    TyreRepair* tyre = openTyre("car_paint_race");
+    ASSERT_NE(tyre, nullptr);
+    plugBothHoles(tyre);
+    for (int k = 0; k < 2; ++k) {
+        paint(tyre, k);
+        ASSERT_FALSE(listening(tyre)) << "hole " << k << " was not hit";
+        // The hold ends at 3.5 s; the brush's moves end at 3.6 s.
+        driver_->step(TyreRepair::kPaintHold + 0.03);
+        ASSERT_TRUE(listening(tyre));
+        release(tyre->targetOf(TyreRepair::Paint, k) - Vec2(0, 100));
+        driver_->stepFrames(1);
+        EXPECT_EQ(tyre->heldTool(), -1);
+        driver_->step(0.6);
+        EXPECT_EQ(tyre->getCream(k)->getScaleX(), 0.0f) << k;
+        EXPECT_FALSE(tyre->toolLoop().isPlaying()) << k;
+    }
+    EXPECT_EQ(tyre->getCarTyre(0)->getResourceName(), "CW_Tyre.png");
+    EXPECT_EQ(tyre->tyresDone(), 1);
+    EXPECT_EQ(tyre->getTyreLayer()->getScaleX(), 0.0f);
+}
+
+TEST_F(TyreTest, TheNextToolComesOnlyOnceBothHolesAreDoneWithTheLastOne) {
+    TyreRepair* tyre = openTyre("car_tyre_order");
+    ASSERT_NE(tyre, nullptr);
+    const float onScreen = tyre->iconHome(TyreRepair::Pliers).x;
+    EXPECT_EQ(tyre->icon(TyreRepair::Pliers)->getPositionX(), onScreen);
+    EXPECT_LT(tyre->icon(TyreRepair::Spray)->getPositionX(), 0.0f);
+
+    useTool(tyre, tyre->iconHome(TyreRepair::Pliers), tyre->targetOf(TyreRepair::Pliers, 0), Vec2(0, 100));
+    driver_->step(2.3);
+    EXPECT_EQ(tyre->getScrew(0)->getTag(), TyreRepair::kScrewPulled);
+    EXPECT_LT(tyre->icon(TyreRepair::Spray)->getPositionX(), 0.0f) << "one screw is still in";
+    // The pulled screw leaves the hole's light picture, the screw keeps its own.
+    EXPECT_EQ(tyre->getHole(0)->getResourceName(), "TR_HoleLight.png");
+    EXPECT_EQ(tyre->getScrew(0)->getResourceName(), "TR_ScrewAnimation1.png");
+
+    useTool(tyre, tyre->iconHome(TyreRepair::Pliers), tyre->targetOf(TyreRepair::Pliers, 1), Vec2(0, 100));
+    driver_->step(2.3);
+    EXPECT_EQ(tyre->icon(TyreRepair::Spray)->getPositionX(), onScreen);
+    EXPECT_LT(tyre->icon(TyreRepair::Pliers)->getPositionX(), 0.0f);
+    EXPECT_EQ(tyre->getTray(0)->getPositionX(), onScreen);
+
+    tyre->ResetTyreLayer();
+    EXPECT_EQ(tyre->getHole(0)->getResourceName(), "TR_HoleDark.png");
+}
+
+// ---- input holds ----
+
+struct HoldCase {
+    const char* what;
+    float hold;
+};
+
+TEST_F(TyreTest, EachSubStepHoldsInputOffForExactlyItsTime) {
+    TyreRepair* tyre = openTyre("car_tyre_holds");
+    ASSERT_NE(tyre, nullptr);
+    const HoldCase cases[] = {{"pliers", TyreRepair::kPliersHold},
+                              {"pliers again", TyreRepair::kPliersHold},
+                              {"spray", TyreRepair::kSprayHold}};
+    const int tools[] = {TyreRepair::Pliers, TyreRepair::Pliers, TyreRepair::Spray};
+    const int holes[] = {0, 1, 0};
+    for (size_t i = 0; i < 3; ++i) {
+        useTool(tyre, tyre->iconHome(tools[i]), tyre->targetOf(tools[i], holes[i]), Vec2(0, 100));
+        ASSERT_FALSE(listening(tyre)) << cases[i].what;
+        driver_->step(cases[i].hold - 0.05);
+        EXPECT_FALSE(listening(tyre)) << cases[i].what;
+        driver_->step(0.07);
+        EXPECT_TRUE(listening(tyre)) << cases[i].what;
+        release(tyre->targetOf(tools[i], holes[i]));
+        driver_->step(0.5);
+    }
+}
+
+// ---- the dents ----
+
+class DentTest : public CarToolsTest {
+protected:
+    CarRepairLevel3* dent_ = nullptr;
+    void open(const char* data) { dent_ = ready<CarRepairLevel3>(14, data); }
+    Vec2 home(int tool) const { return dent_->iconHome(tool); }
+};
+
+TEST_F(DentTest, ToolsAreOfferedOneAtATimeOnlyWhenEveryTargetIsDone) {
+    open("car_dent_order");
+    ASSERT_NE(dent_, nullptr);
+    EXPECT_EQ(dent_->icon(CarRepairLevel3::Pump)->getOpacity(), 255);
+    for (int t = CarRepairLevel3::Hammer; t < CarRepairLevel3::ToolCount; ++t) {
+        EXPECT_EQ(dent_->icon(t)->getOpacity(), 150) << t;
+    }
+    // An icon at 150 is not picked.
+    tap(home(CarRepairLevel3::Hammer));
+    EXPECT_EQ(dent_->heldTool(), -1);
+
+    // The pump's probe stands 170 right of and 10 above the pump.
+    useTool(dent_, home(CarRepairLevel3::Pump), dent_->getTyreTarget(0)->getPosition(), Vec2(170, 110));
+    EXPECT_EQ(dent_->getTyreTarget(0)->getOpacity(), 254);
+    driver_->step(5.1);
+    EXPECT_EQ(dent_->icon(CarRepairLevel3::Hammer)->getOpacity(), 150) << "one tyre is still flat";
+    EXPECT_EQ(dent_->icon(CarRepairLevel3::Pump)->getOpacity(), 255);
+
+    useTool(dent_, home(CarRepairLevel3::Pump), dent_->getTyreTarget(1)->getPosition(), Vec2(170, 110));
+    driver_->step(5.1);
+    EXPECT_EQ(dent_->icon(CarRepairLevel3::Pump)->getOpacity(), 150);
+    EXPECT_EQ(dent_->icon(CarRepairLevel3::Hammer)->getOpacity(), 255);
+    EXPECT_EQ(dent_->icon(CarRepairLevel3::OilCan)->getOpacity(), 150);
+}
+
+TEST_F(DentTest, TheOilCansHoldEndsBeforeItsCompletionAndTheOilStillGoesIn) {
+    open("car_dent_oil");
+    ASSERT_NE(dent_, nullptr);
+    dent_->icon(CarRepairLevel3::Pump)->setOpacity(150);
+    dent_->icon(CarRepairLevel3::OilCan)->setOpacity(255);
+    useTool(dent_, home(CarRepairLevel3::OilCan), dent_->getFunnel()->getPosition(), Vec2(0, 100));
+    ASSERT_FALSE(listening(dent_));
+    driver_->step(CarRepairLevel3::kOilHold - 0.05);
+    EXPECT_FALSE(listening(dent_));
+    driver_->step(0.07);
+    EXPECT_TRUE(listening(dent_));
+    release(dent_->getFunnel()->getPosition());
+    driver_->step(0.3);
+    EXPECT_EQ(dent_->getOilBar()->getPercentage(), 100.0f);
+    EXPECT_EQ(dent_->icon(CarRepairLevel3::Spray)->getOpacity(), 255);
+    EXPECT_EQ(dent_->icon(CarRepairLevel3::OilCan)->getOpacity(), 150);
+}
+
+TEST_F(DentTest, TheTorchKeepsOneLoopAndAStaleIdIsNeverStoppedAgain) {
+    open("car_dent_loop");
+    ASSERT_NE(dent_, nullptr);
+    dent_->icon(CarRepairLevel3::Pump)->setOpacity(150);
+    dent_->icon(CarRepairLevel3::Torch)->setOpacity(255);
+    press(home(CarRepairLevel3::Torch));
+    driver_->stepFrames(1);
+    const unsigned first = dent_->toolLoop().id();
+    ASSERT_NE(first, 0u);
+    // A second finger while the torch is held starts nothing.
+    press(home(CarRepairLevel3::Torch));
+    driver_->stepFrames(1);
+    EXPECT_EQ(startsOf("gas welding.mp3"), 1);
+    release(home(CarRepairLevel3::Torch));
+    driver_->step(0.7);
+    EXPECT_EQ(stopsOf(first), 1);
+    press(home(CarRepairLevel3::Torch));
+    driver_->stepFrames(1);
+    const unsigned second = dent_->toolLoop().id();
+    release(home(CarRepairLevel3::Torch));
+    driver_->step(0.7);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(stopsOf(first), 1) << "the stale id is not stopped again";
+    EXPECT_EQ(stopsOf(second), 1);
+    EXPECT_EQ(startsOf(""), 0) << "an empty one-shot only stops the last one";
+}
+
+TEST_F(DentTest, TheSprayStartsOneLoopForBothDamages) {
+    open("car_dent_spray");
+    ASSERT_NE(dent_, nullptr);
+    dent_->icon(CarRepairLevel3::Pump)->setOpacity(150);
+    dent_->icon(CarRepairLevel3::Spray)->setOpacity(255);
+    // Both damages under the spray on one move.
+    dent_->getDamage(1)->setPosition(dent_->getDamage(0)->getPosition() + Vec2(-40, 30));
+    useTool(dent_, home(CarRepairLevel3::Spray), dent_->getDamage(0)->getPosition() + Vec2(40, -20), Vec2(),
+            1);
+    EXPECT_LT(dent_->getDamage(0)->getOpacity(), 255);
+    EXPECT_LT(dent_->getDamage(1)->getOpacity(), 255);
+    EXPECT_EQ(startsOf("painting sound.mp3"), 1);
+    const unsigned loop = dent_->toolLoop().id();
+    driver_->step(2.2);
+    EXPECT_EQ(stopsOf(loop), 1);
+    EXPECT_TRUE(eng::AudioEngine::getInstance()->playingEffects().empty() ||
+                !eng::AudioEngine::getInstance()->isEffectPlaying(loop));
+    EXPECT_EQ(dent_->icon(CarRepairLevel3::Torch)->getOpacity(), 255);
+}
+
+TEST_F(DentTest, PickingAToolThatStillFliesHomeKeepsItInTheFinger) {
+    open("car_dent_fly_home");
+    ASSERT_NE(dent_, nullptr);
+    const Vec2 icon = home(CarRepairLevel3::Pump);
+    press(icon);
+    driver_->stepFrames(1);
+    glide(icon, Vec2(600, 400), 10);
+    release(Vec2(600, 400));
+    // The icon shows again at 0.49 s, the tool reaches home at 0.5 s and is
+    // then parked.
+    driver_->step(0.45);
+    driver_->step(0.05);
+    ASSERT_EQ(dent_->icon(CarRepairLevel3::Pump)->getOpacity(), 255);
+    press(icon);
+    driver_->stepFrames(1);
+    ASSERT_EQ(dent_->heldTool(), CarRepairLevel3::Pump);
+    driver_->step(0.2);
+    EXPECT_EQ(dent_->useTool(CarRepairLevel3::Pump)->getPosition(), icon + Vec2(0, 100));
+}
+
+// ---- the wash ----
+
+TEST_F(CarToolsTest, TheWashsNextStepLightsOnlyWhenEveryMarkerIsTreated) {
+    CarWashLevel2* wash = ready<CarWashLevel2>(16, "car_wash_order");
+    ASSERT_NE(wash, nullptr);
+    const Vec2 icon = wash->iconHome(CarWashLevel2::Shower);
+    press(icon);
+    driver_->stepFrames(1);
+    // All but one marker under the shower.
+    for (int i = 0; i < CarWashLevel2::kMarkers; ++i) {
+        if (i == 9) continue;
+        glide(wash->useTool(CarWashLevel2::Shower)->getPosition(), wash->markerPoint(i) - Vec2(10, 10), 2);
+    }
+    EXPECT_NE(wash->getMarker(9)->getTag(), CarWashLevel2::kTreated);
+    EXPECT_EQ(wash->icon(CarWashLevel2::Soap)->getOpacity(), 150);
+    EXPECT_EQ(wash->getDirt(1)->getOpacity(), 255 - 6 * 33);
+    glide(wash->useTool(CarWashLevel2::Shower)->getPosition(), wash->markerPoint(9) - Vec2(10, 10), 2);
+    EXPECT_FALSE(listening(wash));
+    driver_->step(0.65);
+    EXPECT_EQ(wash->icon(CarWashLevel2::Soap)->getOpacity(), 255);
+    EXPECT_EQ(wash->icon(CarWashLevel2::Shower)->getOpacity(), 100);
+    EXPECT_EQ(wash->getDirt(1)->getOpacity(), 51);
+    // The soap can be taken once the 1 s hold is over, not before.
+    tap(wash->iconHome(CarWashLevel2::Soap));
+    EXPECT_EQ(wash->heldTool(), -1);
+    driver_->step(0.4);
+    press(wash->iconHome(CarWashLevel2::Soap));
+    driver_->stepFrames(1);
+    EXPECT_EQ(wash->heldTool(), CarWashLevel2::Soap);
+}
+
+// ---- the narrow-screen correction ----
+
+TEST(CarNarrowScreen, TheThreeScenesCorrectTheirScaleOnAWideWindow) {
+    struct Case {
+        const char* what;
+        std::function<LevelFrame*()> build;
+    };
+    desk::Driver::Options o;
+    o.headless = true;
+    o.windowWidth = 1920;
+    o.windowHeight = 1080;
+    const std::string dir = testing::TempDir() + "/car_narrow";
+    std::filesystem::create_directories(dir);
+    o.dataDir = dir;
+    desk::Driver driver(o);
+    ASSERT_TRUE(driver.start()) << driver.error();
+    ASSERT_TRUE(isPhone);
+    const Case cases[] = {
+        {"tyre", [] { return game::createLayer<TyreRepair>(); }},
+        {"dents", [] { return game::createLayer<CarRepairLevel3>(); }},
+        {"wash", [] { return game::createLayer<CarWashLevel2>(); }},
+    };
+    for (const Case& c : cases) {
+        LevelFrame* layer = c.build();
+        ASSERT_NE(layer, nullptr) << c.what;
+        EXPECT_FLOAT_EQ(layer->getScaleX(), phoneScale) << c.what;
+        EXPECT_FLOAT_EQ(layer->getScaleY(), 1.0f) << c.what;
+    }
+    driver.shutdown();
+}
+
+}  // namespace

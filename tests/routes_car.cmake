@@ -1,0 +1,31 @@
+# Levels 13, 14 and 16, the car tool games, each played from the level map
+# to its finish and Next, and the map driving the car on to the next level,
+# with no asset missing on the way. The scripts are written by
+# scripts/car_routes.py.
+if(NOT COMMAND wr_add_route)
+  return()
+endif()
+
+set(WR_CAR_CLEAN_ASSETS
+    --no-log-match "missing picture" --no-log-match "not found" --no-log-match "cannot decode")
+
+wr_add_route(level13_tyre level13_tyre.txt 1024x768
+             ARGS --start 20 --seed 3
+             EXPECT --scene-sequence LevelScreen,LoadingScreen,TyreRepair,LoadingScreen,LevelScreen
+                    --sound-count ViewDone.mp3=1
+                    --global whichLevel=14
+                    ${WR_CAR_CLEAN_ASSETS})
+
+wr_add_route(level14_dents level14_dents.txt 1024x768
+             ARGS --start 20 --seed 3
+             EXPECT --scene-sequence LevelScreen,LoadingScreen,CarRepairLevel3,LoadingScreen,LevelScreen
+                    --sound-count ViewDone.mp3=1
+                    --global whichLevel=15
+                    ${WR_CAR_CLEAN_ASSETS})
+
+wr_add_route(level16_wash level16_wash.txt 1024x768
+             ARGS --start 20 --seed 3
+             EXPECT --scene-sequence LevelScreen,LoadingScreen,CarWashLevel2,LoadingScreen,LevelScreen
+                    --sound-count ViewDone.mp3=1
+                    --global whichLevel=17
+                    ${WR_CAR_CLEAN_ASSETS})
