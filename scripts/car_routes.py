@@ -173,7 +173,7 @@ def wash_route():
     map_to_level(r, 16)
     icons = [(200 + 120 * i, 668) for i in range(6)]
 
-    def sweep(icon, rows, x_from=-10, x_to=900):
+    def sweep(icon, rows, x_from=0, x_to=900):
         pts = line(icon, (x_from, rows[0]), 20)
         for k, y in enumerate(rows):
             a, b = (x_from, y), (x_to, y)
