@@ -322,14 +322,18 @@ void CarRepairLevel3::hammerDent(int i) {
 }
 
 void CarRepairLevel3::dentDone(int i) {
+    if (targetDone(Hammer, dents_[size_t(i)], dents_.data(), dents_.size())) bonnet_->setVisible(true);
+}
+
+bool CarRepairLevel3::targetDone(int tool, const Sprite* target, Sprite* const* all, size_t count) {
     toolTouchEnd();
-    setParticle(this, dents_[size_t(i)]->getPosition(), false);
-    for (const Sprite* dent : dents_) {
-        if (dent->getOpacity() != 0) return;
+    setParticle(this, target->getPosition(), false);
+    for (size_t i = 0; i < count; ++i) {
+        if (all[i]->getOpacity() != 0) return false;
     }
-    retireTool(Hammer);
-    offerTool(OilCan);
-    bonnet_->setVisible(true);
+    retireTool(tool);
+    offerTool(tool + 1);
+    return true;
 }
 
 // ---- the oil can ----
@@ -383,13 +387,7 @@ void CarRepairLevel3::sprayDamage(int i) {
         Sequence::create(MoveBy::create(0.5f, Vec2(0, -50)), MoveBy::create(0.5f, Vec2(0, 50)), nullptr), 5));
     HoldTouchOFF(kHold);
     damage->runAction(Sequence::create(FadeTo::create(2.0f, 0), CallFunc::create([this, damage] {
-                                           toolTouchEnd();
-                                           setParticle(this, damage->getPosition(), false);
-                                           for (const Sprite* d : damages_) {
-                                               if (d->getOpacity() != 0) return;
-                                           }
-                                           retireTool(Spray);
-                                           offerTool(Torch);
+                                           targetDone(Spray, damage, damages_.data(), damages_.size());
                                        }),
                                        nullptr));
 }
@@ -403,13 +401,7 @@ void CarRepairLevel3::torchScratch(int i) {
     torch->runAction(MoveBy::create(2.0f, Vec2(150, 0)));
     HoldTouchOFF(kHold);
     scratch->runAction(Sequence::create(FadeTo::create(2.0f, 0), CallFunc::create([this, scratch] {
-                                            toolTouchEnd();
-                                            setParticle(this, scratch->getPosition(), false);
-                                            for (const Sprite* s : scratches_) {
-                                                if (s->getOpacity() != 0) return;
-                                            }
-                                            retireTool(Torch);
-                                            offerTool(Towel);
+                                            targetDone(Torch, scratch, scratches_.data(), scratches_.size());
                                         }),
                                         nullptr));
 }

@@ -69,6 +69,10 @@ private:
     void tyreFull();
     void hammerDent(int i);
     void dentDone(int i);
+    // The end of a target's sub-step: the tool home, a sparkle at the
+    // target, and once every target of the tool is at 0 the next tool (true
+    // then).
+    bool targetDone(int tool, const eng::Sprite* target, eng::Sprite* const* all, size_t count);
     void pourOil();
     void sprayDamage(int i);
     void torchScratch(int i);

@@ -258,6 +258,20 @@ void TyreRepair::treat(int tool, int k) {
 
 // ---- the sub-steps ----
 
+bool TyreRepair::handOver(int tool, const Vec2& sparkleAt, bool (TyreRepair::*done)(int) const) {
+    setParticle(this, sparkleAt, false);
+    toolTouchEnd();
+    heldTool_ = -1;
+    if (!bothHoles(done)) return false;
+    retireTool(tool, kPanelSlide);
+    if (tool == Glue) {
+        for (int p = FirstPlug; p <= LastPlug; ++p) offerTool(p, kPlugSlide);
+    } else {
+        offerTool(tool + 1, kPanelSlide);
+    }
+    return true;
+}
+
 void TyreRepair::pullScrew(int k) {
     Sprite* screw = screws_[size_t(k)];
     Sprite* pliers = useTool(Pliers);
@@ -270,16 +284,9 @@ void TyreRepair::pullScrew(int k) {
                 "TR_UseTool1_3.png", "TR_UseTool1_4.png", "TR_UseTool1.png"},
                0.1f),
         MoveBy::create(0.2f, Vec2(-20, 0)), CallFunc::create([this, k, at] {
-            setParticle(this, at, false);
-            toolTouchEnd();
             // The pulled screw leaves the hole open to the light.
             holes_[size_t(k)]->setTexture("TR_HoleLight.png");
-            if (bothHoles(&TyreRepair::screwOut)) {
-                retireTool(Pliers, kPanelSlide);
-                offerTool(Spray, kPanelSlide);
-                trayIn(WaterBowl, kPanelSlide);
-            }
-            heldTool_ = -1;
+            if (handOver(Pliers, at, &TyreRepair::screwOut)) trayIn(WaterBowl, kPanelSlide);
         }),
         nullptr));
     screw->runAction(Sequence::create(DelayTime::create(0.3f), FadeTo::create(0.3f, 0), nullptr));
@@ -295,14 +302,8 @@ void TyreRepair::sprayHole(int k) {
                                       CallFunc::create([] { playSFX("painting sound.mp3"); }),
                                       MoveBy::create(1.0f, Vec2(60, 0)), RotateTo::create(0.1f, 0), nullptr));
     bar->runAction(Sequence::create(ProgressTo::create(1.0f, 100), CallFunc::create([this, at] {
-                                        setParticle(this, at, false);
-                                        toolTouchEnd();
-                                        if (bothHoles(&TyreRepair::wet)) {
-                                            retireTool(Spray, kPanelSlide);
-                                            offerTool(Towel, kPanelSlide);
+                                        if (handOver(Spray, at, &TyreRepair::wet))
                                             trayOut(WaterBowl, kPanelSlide);
-                                        }
-                                        heldTool_ = -1;
                                     }),
                                     nullptr));
     HoldTouchOFF(kSprayHold);
@@ -319,16 +320,9 @@ void TyreRepair::dryHole(int k) {
                                       MoveBy::create(0.2f, Vec2(0, 40)), MoveBy::create(0.2f, Vec2(0, -40)),
                                       MoveBy::create(0.2f, Vec2(0, 0)), MoveBy::create(0.2f, Vec2(0, 40)),
                                       RotateTo::create(0.1f, 0), nullptr));
-    bar->runAction(Sequence::create(FadeTo::create(1.0f, 0), CallFunc::create([this, barPoint] {
-                                        setParticle(this, barPoint, false);
-                                        toolTouchEnd();
-                                        if (bothHoles(&TyreRepair::dry)) {
-                                            retireTool(Towel, kPanelSlide);
-                                            offerTool(Glue, kPanelSlide);
-                                        }
-                                        heldTool_ = -1;
-                                    }),
-                                    nullptr));
+    bar->runAction(Sequence::create(
+        FadeTo::create(1.0f, 0),
+        CallFunc::create([this, barPoint] { handOver(Towel, barPoint, &TyreRepair::dry); }), nullptr));
     HoldTouchOFF(kTowelHold);
 }
 
@@ -350,15 +344,8 @@ void TyreRepair::glueHole(int k) {
     hole->runAction(Sequence::create(FadeTo::create(1.0f, 0), CallFunc::create([this, barPoint] {
                                          cap_->runAction(MoveBy::create(0.05f, Vec2(-100, 0)));
                                          blueTube_->setScale(0.0f);
-                                         setParticle(this, barPoint, false);
-                                         toolTouchEnd();
-                                         if (bothHoles(&TyreRepair::glued)) {
-                                             retireTool(Glue, kPanelSlide);
-                                             for (int p = FirstPlug; p <= LastPlug; ++p)
-                                                 offerTool(p, kPlugSlide);
+                                         if (handOver(Glue, barPoint, &TyreRepair::glued))
                                              trayIn(PlugTray, kPanelSlide);
-                                         }
-                                         heldTool_ = -1;
                                      }),
                                      nullptr));
     HoldTouchOFF(kGlueHold);

@@ -74,6 +74,9 @@ private:
     void plugHole(int k);
     void paintHole(int k);
     void paintDone(int k);
+    // The end of a sub-step: a sparkle, the tool home, and once both holes
+    // are done with the tool, the tool out and the next one in (true then).
+    bool handOver(int tool, const eng::Vec2& sparkleAt, bool (TyreRepair::*done)(int) const);
     void trayIn(int tray, float seconds);
     void trayOut(int tray, float seconds);
     eng::Node* targetNode(int tool, int k) const;
