@@ -13,9 +13,10 @@ FRAME = 1 / 60
 
 
 class Route:
-    def __init__(self, title):
+    def __init__(self, title, height=H):
         self.lines = [f"# {line}" for line in title]
         self.t = 0.0
+        self.h = height
 
     def comment(self, text):
         self.lines.append(f"# {text}")
@@ -29,23 +30,23 @@ class Route:
         self.lines.append(f"wait {s:g}")
 
     def tap(self, x, y):
-        self.lines.append(f"tap {x:g} {H - y:g}")
+        self.lines.append(f"tap {x:g} {self.h - y:g}")
         self.t += FRAME
 
     def drag(self, a, b, seconds):
-        self.lines.append(f"drag {a[0]:g} {H - a[1]:g} {b[0]:g} {H - b[1]:g} {seconds:g}")
+        self.lines.append(f"drag {a[0]:g} {self.h - a[1]:g} {b[0]:g} {self.h - b[1]:g} {seconds:g}")
         self.t += seconds + FRAME
 
     def stroke(self, points, frames_each=1):
         """Press at the first point, move through the rest a frame apart, release at the last."""
         x, y = points[0]
-        self.lines.append(f"press {x:g} {H - y:g}")
+        self.lines.append(f"press {x:g} {self.h - y:g}")
         for x, y in points[1:]:
             self.lines.append(f"wait {FRAME * frames_each:.4f}")
-            self.lines.append(f"move {x:g} {H - y:g}")
+            self.lines.append(f"move {x:g} {self.h - y:g}")
             self.t += FRAME * frames_each
         self.lines.append("wait 0.0167")
-        self.lines.append(f"release {x:g} {H - y:g}")
+        self.lines.append(f"release {x:g} {self.h - y:g}")
         self.t += FRAME
 
     def screenshot(self, name):
@@ -61,34 +62,35 @@ def line(a, b, n):
     return [(a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n) for k in range(n + 1)]
 
 
-NEXT_ARROW = (909, 384)
-LEVEL_NAME = (512, 230)
-STORY_CLOSE = (969, 713)
-NEXT_BUTTON = (160, 713)
+# The map's and the frame's buttons: landscape, portrait.
+NEXT_ARROW = {False: (909, 384), True: (653, 512)}
+LEVEL_NAME = {False: (512, 230), True: (384, 230)}
+STORY_CLOSE = {False: (969, 713), True: (713, 969)}
+NEXT_BUTTON = {False: (160, 713), True: (160, 969)}
 
 
-def map_to_level(r, level):
+def map_to_level(r, level, portrait=False):
     """Browses the map from level 1 to the level and opens it."""
     r.comment("The map registers its touches 3 s after it shows; levels 1 to 12 share one road")
     r.comment("tile, so each browse there reopens at once; from 12 on each one scrolls two tiles.")
     t = 6.0
     for frm in range(1, level):
         r.at(t)
-        r.tap(*NEXT_ARROW)
+        r.tap(*NEXT_ARROW[portrait])
         t += 3.0 if frm < 12 else 8.5
     r.at(t)
     r.comment(f"Level {level}: its name opens it; the story overlay closes from 5 s on.")
-    r.tap(*LEVEL_NAME)
+    r.tap(*LEVEL_NAME[portrait])
     r.at(t + 9)
-    r.tap(*STORY_CLOSE)
+    r.tap(*STORY_CLOSE[portrait])
     r.wait(1.5)
 
 
-def next_and_drive_on(r, shot):
+def next_and_drive_on(r, shot, portrait=False):
     r.comment("The finish shows Next; it sets the drive-on and asks for the map, which drives")
     r.comment("the car on to the next level by itself.")
     r.wait(1.5)
-    r.tap(*NEXT_BUTTON)
+    r.tap(*NEXT_BUTTON[portrait])
     r.comment("The router, then the map with the car on its way.")
     r.wait(6)
     if shot:
@@ -97,11 +99,12 @@ def next_and_drive_on(r, shot):
 
 
 # ---------------------------------------------------------------- level 13
-def tyre_route():
+def tyre_route(portrait=False):
     r = Route(["Level 13, the tyre repair, from the level map to its finish and Next, and the",
-               "map driving the car on to level 14. Written by scripts/car_routes.py."])
-    map_to_level(r, 13)
-    panel = (208, 384)
+               "map driving the car on to level 14" + (" in a portrait window" if portrait else "") +
+               ". Written by scripts/car_routes.py."], 1024 if portrait else H)
+    map_to_level(r, 13, portrait)
+    panel = (208, 512 if portrait else 384)
     holes = [(410, 530), (407, 220)]
     screws = [(380, 518), (377, 208)]
     lift = 100  # the tools stand 100 above the finger
@@ -122,13 +125,13 @@ def tyre_route():
                 use(h, tool_hold)
         r.wait(0.8)
         r.comment("Two of the six plugs, then the paint over each.")
-        use(holes[0], 0.4, icon=(208, 384))
+        use(holes[0], 0.4, icon=panel)
         use(holes[1], 1.4, icon=(166, 427))
         for h in holes:
             use(h, 4.0)
         r.wait(0.5)
-    next_and_drive_on(r, "car_drive_on.png")
-    r.write("level13_tyre.txt")
+    next_and_drive_on(r, None if portrait else "car_drive_on.png", portrait)
+    r.write("level13_tyre_portrait.txt" if portrait else "level13_tyre.txt")
 
 
 # ---------------------------------------------------------------- level 14
@@ -210,5 +213,6 @@ def wash_route():
 
 if __name__ == "__main__":
     tyre_route()
+    tyre_route(portrait=True)
     dent_route()
     wash_route()

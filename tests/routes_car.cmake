@@ -29,3 +29,18 @@ wr_add_route(level16_wash level16_wash.txt 1024x768
                     --sound-count ViewDone.mp3=1
                     --global whichLevel=17
                     ${WR_CAR_CLEAN_ASSETS})
+
+# Level 13 can also be finished in a portrait window (levels 14 and 16
+# cannot: their towel icon and the car's right end lie past the 768-wide
+# screen).
+wr_add_route(level13_tyre_portrait level13_tyre_portrait.txt 768x1024
+             ARGS --start 20 --seed 3
+             EXPECT --scene-sequence LevelScreen,LoadingScreen,TyreRepair,LoadingScreen,LevelScreen
+                    --sound-count ViewDone.mp3=1
+                    --global whichLevel=14
+                    ${WR_CAR_CLEAN_ASSETS})
+
+# Each route plays two to three minutes of game time; on a busy machine
+# that takes longer than the usual route limit.
+set_tests_properties(route_level13_tyre route_level14_dents route_level16_wash route_level13_tyre_portrait
+                     PROPERTIES TIMEOUT 1500)

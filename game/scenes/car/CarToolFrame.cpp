@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/Feedback.h"
 #include "game/app/SpriteHelpers.h"
+#include "game/scenes/kit/ToolStep.h"
 
 using namespace eng;
 
@@ -80,7 +81,7 @@ int CarToolFrame::pickTool() {
     Sprite* tool = useTools_[size_t(i)];
     // A tool picked again while it still flies home from the last use would
     // otherwise be parked out of the finger by that trip's end.
-    tool->stopAllActions();
+    kit::stopTrips(tool);
     tool->setPosition(touchPoint() + values_.pickOffset);
     tool->setLocalZOrder(kHeldZ);
     return heldTool_;
@@ -122,8 +123,8 @@ void CarToolFrame::toolTouchEnd() {
     Sprite* tool = useTools_[i];
     tool->stopAllActions();
     kit::opacityAfter(icons_[i], values_.iconBackDelay, kOffered);
-    tool->runAction(Sequence::create(MoveTo::create(values_.homeSeconds, iconHomes_[i]),
-                                     Place::create(kParked), nullptr));
+    kit::runTrip(tool, Sequence::create(MoveTo::create(values_.homeSeconds, iconHomes_[i]),
+                                        Place::create(kParked), nullptr));
     heldTool_ = -1;
 }
 
