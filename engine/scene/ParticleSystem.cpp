@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -63,6 +64,16 @@ Vec2 linear(const AffineTransform& t, const Vec2& v) {
 
 uint8_t toByte(float v) { return uint8_t(std::lround(clamp01(v) * 255.0f)); }
 
+// A whole number from a file: rounded, held to the int range (a cast of a
+// larger double is undefined), NaN gives the fallback.
+int wholeNumber(double v, int fallback) {
+    if (std::isnan(v)) return fallback;
+    const double rounded = std::round(v);
+    if (rounded >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (rounded <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return int(rounded);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- config
@@ -83,7 +94,7 @@ ParticleConfig ParticleConfig::fromPlist(const PlistValue& d) {
     auto num = [&d](const char* key, float fallback) { return float(d.number(key, fallback)); };
 
     c.duration = num("duration", c.duration);
-    c.maxParticles = std::max(0, int(std::lround(d.number("maxParticles", c.maxParticles))));
+    c.maxParticles = std::max(0, wholeNumber(d.number("maxParticles", c.maxParticles), c.maxParticles));
     c.life = std::max(0.0f, num("particleLifespan", c.life));
     c.lifeVar = num("particleLifespanVariance", c.lifeVar);
     if (d.has("emissionRate")) {
@@ -110,8 +121,9 @@ ParticleConfig ParticleConfig::fromPlist(const PlistValue& d) {
     c.endSpin = num("rotationEnd", c.endSpin);
     c.endSpinVar = num("rotationEndVariance", c.endSpinVar);
 
-    const int source = int(d.number("blendFuncSource", kGlSrcAlpha));
-    const int destination = int(d.number("blendFuncDestination", kGlOneMinusSrcAlpha));
+    const int source = wholeNumber(d.number("blendFuncSource", kGlSrcAlpha), kGlSrcAlpha);
+    const int destination =
+        wholeNumber(d.number("blendFuncDestination", kGlOneMinusSrcAlpha), kGlOneMinusSrcAlpha);
     bool known = true;
     c.blend = blendFromGl(source, destination, &known);
     if (!known)
@@ -119,7 +131,7 @@ ParticleConfig ParticleConfig::fromPlist(const PlistValue& d) {
                    destination);
     c.textureFile = d.string("textureFileName", "");
 
-    const int type = int(d.number("emitterType", 0));
+    const int type = wholeNumber(d.number("emitterType", 0), 0);
     if (type != 0 && type != 1)
         logMessage(LogLevel::Warn, kTag, "unknown emitterType %d; using gravity mode", type);
     c.mode = type == 1 ? EmitterMode::Radius : EmitterMode::Gravity;

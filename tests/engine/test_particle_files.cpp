@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -208,6 +209,23 @@ TEST(ParticleFiles, EveryShippedFileReadsAsADict) {
         EXPECT_TRUE(eng::parsePropertyList(readAll(file), root, error)) << file << ": " << error;
         EXPECT_TRUE(root.isDict()) << file;
     }
+}
+
+// Whole numbers beyond an int (found by the particle-file fuzzer) are held
+// to its range instead of being cast.
+TEST(ParticleFiles, HugeWholeNumbersAreHeldToTheIntRange) {
+    PlistValue root;
+    std::string error;
+    ASSERT_TRUE(eng::parsePropertyList("<plist><dict><key>blendFuncSource</key><integer>" +
+                                           std::string(40, '5') +
+                                           "</integer><key>maxParticles</key><real>1e300</real>"
+                                           "<key>emitterType</key><real>-1e300</real></dict></plist>",
+                                       root, error))
+        << error;
+    const eng::ParticleConfig c = eng::ParticleConfig::fromPlist(root);
+    EXPECT_EQ(c.blend, eng::BlendMode::Alpha);
+    EXPECT_EQ(c.maxParticles, std::numeric_limits<int>::max());
+    EXPECT_EQ(c.mode, eng::ParticleConfig::EmitterMode::Gravity);
 }
 
 }  // namespace
