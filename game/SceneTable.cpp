@@ -5,6 +5,7 @@
 #include "game/scenes/car/CarRepairLevel3.h"
 #include "game/scenes/car/CarWashLevel2.h"
 #include "game/scenes/car/Car_Makeover.h"
+#include "game/scenes/car/EngineView.h"
 #include "game/scenes/care/Spa.h"
 #include "game/scenes/car/TyreRepair.h"
 #include "game/scenes/chores/Dish_View.h"
@@ -30,6 +31,7 @@ const std::vector<SceneRoute> kRoutes = {
     {12, "DressUpView_Daddy", &DressUpView_Daddy::createScene},
     {13, "TyreRepair", &TyreRepair::createScene},
     {14, "CarRepairLevel3", &CarRepairLevel3::createScene},
+    {15, "EngineView", &EngineView::createScene},
     {16, "CarWashLevel2", &CarWashLevel2::createScene},
     {17, "Car_Makeover", &Car_Makeover::createScene},
     {20, "LevelScreen", &LevelScreen::createScene},

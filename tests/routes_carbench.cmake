@@ -1,0 +1,18 @@
+# The engine bench (level 15) played from the level map to its finish and on
+# through Next, and the long drive (level 18) driven to a crash and its score
+# screen, with no asset missing on the way.
+if(NOT COMMAND wr_add_route)
+  return()
+endif()
+
+set(WR_CARBENCH_CLEAN_ASSETS
+    --no-log-match "missing picture" --no-log-match "not found" --no-log-match "cannot decode")
+
+# Next in a car level sets the map driving on: the map adds the level.
+wr_add_route(level15_engine level15_engine.txt 1024x768
+             ARGS --start 20 --seed 15
+             EXPECT --scene-sequence LevelScreen,LoadingScreen,EngineView,LoadingScreen,LevelScreen
+                    --sound-played ViewDone.mp3 --sound-played "gas welding.mp3" --sound-played hammer.mp3
+                    --sound-played Fuel_Filling.mp3
+                    --global whichLevel=16
+                    ${WR_CARBENCH_CLEAN_ASSETS})
