@@ -6,6 +6,7 @@
 #include "game/scenes/car/CarWashLevel2.h"
 #include "game/scenes/car/Car_Makeover.h"
 #include "game/scenes/car/EngineView.h"
+#include "game/scenes/car/LongDriveView.h"
 #include "game/scenes/care/Spa.h"
 #include "game/scenes/car/TyreRepair.h"
 #include "game/scenes/chores/Dish_View.h"
@@ -34,6 +35,7 @@ const std::vector<SceneRoute> kRoutes = {
     {15, "EngineView", &EngineView::createScene},
     {16, "CarWashLevel2", &CarWashLevel2::createScene},
     {17, "Car_Makeover", &Car_Makeover::createScene},
+    {18, "LongDriveView", &LongDriveView::createScene},
     {20, "LevelScreen", &LevelScreen::createScene},
 };
 

@@ -16,3 +16,12 @@ wr_add_route(level15_engine level15_engine.txt 1024x768
                     --sound-played Fuel_Filling.mp3
                     --global whichLevel=16
                     ${WR_CARBENCH_CLEAN_ASSETS})
+
+# Three barriers pass, the fourth stops the car: the score screen stores the
+# first best score, and retry comes back to the drive after a watched video.
+wr_add_route(level18_long_drive level18_long_drive.txt 1024x768
+             ARGS --start 20 --seed 18
+             EXPECT --scene-sequence LevelScreen,LoadingScreen,LongDriveView,LoadingVideo,LongDriveView
+                    --setting Score=3 --setting isVideoCompleted=true
+                    --global whichLevel=18
+                    ${WR_CARBENCH_CLEAN_ASSETS})

@@ -220,4 +220,39 @@ const RigSpec& mapDaddy() {
     return layout;
 }
 
+namespace {
+
+struct RiderBody {
+    const char* picture;
+    Vec2 point;
+    int z;
+};
+struct RiderSeat {
+    RigPlacement head;
+    RiderBody bodies[2];
+};
+const RiderSeat kGirlSeat{{{154.37f, -127.2f}, 2, 0.35f, 3.0f},
+                          {{"LS_Girl_1.png", {670.0f, 308.4f}, 1}, {"LS_Girl_2.png", {662.99f, 280.8f}, 10}}};
+const RiderSeat kDaddySeat{
+    {{39.44f, -182.4f}, 2, 0.55f, 3.0f},
+    {{"LS_Daddy_1.png", {552.56f, 317.33f}, 1}, {"LS_Daddy_2.png", {515.38f, 306.67f}, 10}}};
+
+SeatedRider seat(Node* car, const RigSpec& spec, const RiderSeat& where) {
+    const BuiltRig rig = CharacterRig::build(spec);
+    CharacterRig::place(car, rig, where.head);
+    SeatedRider rider;
+    rider.rig = rig.layer;
+    for (size_t i = 0; i < 2; ++i) {
+        const RiderBody& b = where.bodies[i];
+        rider.bodies[i] = createSprite(car, b.picture, b.point, unsigned(b.z), 1.0f, 1.0f);
+    }
+    return rider;
+}
+
+}  // namespace
+
+SeatedRider seatDaddy(Node* car) { return seat(car, mapDaddy(), kDaddySeat); }
+
+SeatedRider seatGirl(Node* car) { return seat(car, mapGirl(), kGirlSeat); }
+
 }  // namespace rigs

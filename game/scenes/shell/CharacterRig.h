@@ -10,6 +10,7 @@
 // does not follow later changes. Its loops run until the screen goes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -114,4 +115,13 @@ const RigSpec& storyGirl();
 const RigSpec& storyDaddy();
 const RigSpec& mapGirl();
 const RigSpec& mapDaddy();
+// A rider of the family car (the level map's and the long drive's copy): the
+// head on its rig at its seat in the car layer, and two body pictures, the
+// torso behind the car body and the arms in front of it.
+struct SeatedRider {
+    eng::Layer* rig = nullptr;
+    std::array<eng::Sprite*, 2> bodies{};
+};
+SeatedRider seatDaddy(eng::Node* car);
+SeatedRider seatGirl(eng::Node* car);
 }  // namespace rigs

@@ -96,19 +96,6 @@ constexpr int kCarZ = 10;
 constexpr float kCarScaleX = -0.7f;
 constexpr float kCarScaleY = 0.7f;
 const Vec2 kCarPosition{0.0f, -20.0f};
-const RigPlacement kGirlSeat{{154.37f, -127.2f}, 2, 0.35f, 3.0f};
-const RigPlacement kDaddySeat{{39.44f, -182.4f}, 2, 0.55f, 3.0f};
-
-struct RiderBody {
-    const char* picture;
-    Vec2 point;
-    int z;
-};
-const RiderBody kGirlBodies[2] = {{"LS_Girl_1.png", {670.0f, 308.4f}, 1},
-                                  {"LS_Girl_2.png", {662.99f, 280.8f}, 10}};
-const RiderBody kDaddyBodies[2] = {{"LS_Daddy_1.png", {552.56f, 317.33f}, 1},
-                                   {"LS_Daddy_2.png", {515.38f, 306.67f}, 10}};
-
 // The bounce of the car as it drives: the first tyre's tag says which way it
 // went last.
 constexpr int kTyreUp = 10;
@@ -251,23 +238,17 @@ void LevelScreen::createCar() {
 }
 
 void LevelScreen::createDaddy() {
-    const BuiltRig rig = CharacterRig::build(rigs::mapDaddy());
-    CharacterRig::place(car_, rig, kDaddySeat);
-    daddy_ = rig.layer;
-    for (size_t i = 0; i < 2; ++i) {
-        const RiderBody& b = kDaddyBodies[i];
-        riderBodies_[2 + i] = createSprite(car_, b.picture, b.point, unsigned(b.z), 1.0f, 1.0f);
-    }
+    const rigs::SeatedRider rider = rigs::seatDaddy(car_);
+    daddy_ = rider.rig;
+    riderBodies_[2] = rider.bodies[0];
+    riderBodies_[3] = rider.bodies[1];
 }
 
 void LevelScreen::createGirl() {
-    const BuiltRig rig = CharacterRig::build(rigs::mapGirl());
-    CharacterRig::place(car_, rig, kGirlSeat);
-    girl_ = rig.layer;
-    for (size_t i = 0; i < 2; ++i) {
-        const RiderBody& b = kGirlBodies[i];
-        riderBodies_[i] = createSprite(car_, b.picture, b.point, unsigned(b.z), 1.0f, 1.0f);
-    }
+    const rigs::SeatedRider rider = rigs::seatGirl(car_);
+    girl_ = rider.rig;
+    riderBodies_[0] = rider.bodies[0];
+    riderBodies_[1] = rider.bodies[1];
 }
 
 void LevelScreen::createArrows() {
