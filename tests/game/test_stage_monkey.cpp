@@ -1,6 +1,7 @@
 // Seeded random play kept on one stage, for the stages the host program's
 // --monkey-stay cannot start on: the dish rack and the wardrobe have no scene
-// number of their own (the sink and the ironing board make them), and the
+// number of their own (the sink and the ironing board make them), the engine
+// bench's repair pop-ups open only over the bench at their stage, and the
 // ironing board is checked here frame by frame. The driver's own monkey plays
 // the events and puts a fresh stage back whenever Menu, Next, ReTry or the
 // back key has left it; after every frame on the stage its marks must still
@@ -26,10 +27,15 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/Globals.h"
 #include "game/app/SceneFactory.h"
+#include "game/scenes/car/EngineView.h"
+#include "game/scenes/car/Engine_CableJoint.h"
+#include "game/scenes/car/Engine_LightRepair.h"
+#include "game/scenes/car/Engine_PipeRepair.h"
 #include "game/scenes/chores/Dish_Second_View.h"
 #include "game/scenes/chores/Ironing_Fun_Third_View.h"
 #include "game/scenes/chores/Ironing_Fun_View.h"
 #include "game/scenes/shell/LevelFrame.h"
+#include "game/scenes/shell/StoryView.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +52,7 @@ long envNumber(const char* name, long fallback) {
 }
 
 class StageMonkeyTest : public testing::Test {
-protected:
+public:
     void TearDown() override {
         if (driver_) driver_->shutdown();
     }
@@ -187,6 +193,89 @@ TEST_F(StageMonkeyTest, TheWardrobeStageFinishesAtMostOnce) {
         ASSERT_EQ(wardrobe->getNextButton()->getScale() > 0.0f, wardrobe->isDone());
     };
     play("Ironing_Fun_Third_View", 10, make, check);
+}
+
+// The bench at a pop-up's stage with that pop-up open; made again whenever
+// the pop-up has finished (or Menu has left the bench), so the monkey keeps
+// playing on the pop-up. Its selection and marks must stay ones the pop-up
+// can be in.
+template <typename PopupT>
+void playOnPopup(StageMonkeyTest& test, int stage, const std::function<void(const PopupT&)>& checkPopup,
+                 long* framesOnPopup) {
+    EngineView* bench = nullptr;
+    auto make = [&bench, stage] {
+        eng::Director::getInstance()->replaceScene(game::createSceneWithLayer<EngineView>(&bench));
+        if (!bench) return;
+        bench->removeChildByTag(StoryView::kTag);
+        bench->panel()->stopAllActions();
+        bench->setPanel(stage);
+        if (PopupT* popup = PopupT::create()) bench->addChild(popup, EngineView::kPopupZ);
+    };
+    auto check = [&] {
+        ASSERT_NE(bench, nullptr);
+        PopupT* popup = nullptr;
+        for (eng::Node* child : bench->getChildren()) {
+            if (auto* p = dynamic_cast<PopupT*>(child)) popup = p;
+        }
+        if (!popup) {
+            // Done: the bench has the next stage; a fresh bench takes over.
+            ASSERT_NE(bench->stage(), stage);
+            make();
+            return;
+        }
+        ++*framesOnPopup;
+        checkPopup(*popup);
+    };
+    test.play("EngineView", 15, make, check);
+}
+
+TEST_F(StageMonkeyTest, TheCablePopupJoinsOnlyPartnerEnds) {
+    long frames = 0;
+    playOnPopup<Engine_CableJoint>(
+        *this, EngineView::kCables,
+        [](const Engine_CableJoint& cables) {
+            for (int end = 0; end < Engine_CableJoint::kEndCount; ++end) {
+                ASSERT_EQ(cables.isJoined(end), cables.isJoined(Engine_CableJoint::partnerOf(end))) << end;
+            }
+            ASSERT_GE(cables.selection(), EnginePopup::kNothing);
+            ASSERT_LT(cables.selection(), Engine_CableJoint::kEndCount);
+            if (cables.selection() >= 0) {
+                ASSERT_FALSE(cables.isJoined(cables.selection()));
+            }
+        },
+        &frames);
+    std::printf("cable pop-up: %ld frames open\n", frames);
+    EXPECT_GT(frames, 0);
+}
+
+template <typename PopupT>
+void checkDragPopup(const PopupT& popup) {
+    ASSERT_GE(popup.selection(), EnginePopup::kNothing);
+    ASSERT_LT(popup.selection(), int(popup.itemCount()));
+    bool allPlaced = true;
+    for (size_t k = 0; k < popup.itemCount(); ++k) {
+        const int opacity = popup.item(int(k))->getOpacity();
+        ASSERT_TRUE(opacity == 255 || opacity == 254 || popup.isClosing()) << k << ": " << opacity;
+        allPlaced = allPlaced && opacity != 255;
+    }
+    if (popup.selection() >= 0) {
+        ASSERT_EQ(popup.item(popup.selection())->getOpacity(), 255);
+    }
+    ASSERT_EQ(allPlaced, popup.isClosing());
+}
+
+TEST_F(StageMonkeyTest, ThePipePopupPlacesPatchesOnlyOnTheirHoles) {
+    long frames = 0;
+    playOnPopup<Engine_PipeRepair>(*this, EngineView::kPipe, checkDragPopup<Engine_PipeRepair>, &frames);
+    std::printf("pipe pop-up: %ld frames open\n", frames);
+    EXPECT_GT(frames, 0);
+}
+
+TEST_F(StageMonkeyTest, TheLightPopupPlacesPiecesOnlyOnTheirPoints) {
+    long frames = 0;
+    playOnPopup<Engine_LightRepair>(*this, EngineView::kLights, checkDragPopup<Engine_LightRepair>, &frames);
+    std::printf("light pop-up: %ld frames open\n", frames);
+    EXPECT_GT(frames, 0);
 }
 
 }  // namespace
