@@ -25,3 +25,7 @@ wr_add_route(level18_long_drive level18_long_drive.txt 1024x768
                     --setting Score=3 --setting isVideoCompleted=true
                     --global whichLevel=18
                     ${WR_CARBENCH_CLEAN_ASSETS})
+
+# Both begin with the walk along the level map to their level, almost two
+# game minutes each: on a loaded machine they need more than the usual time.
+set_tests_properties(route_level15_engine route_level18_long_drive PROPERTIES TIMEOUT 1800)
