@@ -17,12 +17,16 @@ wr_add_route(level15_engine level15_engine.txt 1024x768
                     --global whichLevel=16
                     ${WR_CARBENCH_CLEAN_ASSETS})
 
-# Three barriers pass, the fourth stops the car: the score screen stores the
+# The car takes the lower lane and keeps it: the barriers that pass above it
+# score, the first one in its lane stops it. The score screen stores that
 # first best score, and retry comes back to the drive after a watched video.
+# The lanes are the seed's draws, taken after every random draw the map's
+# particles made on the way: a change there can change the score the route
+# reaches (the report's "Score" then says the new one).
 wr_add_route(level18_long_drive level18_long_drive.txt 1024x768
              ARGS --start 20 --seed 18
              EXPECT --scene-sequence LevelScreen,LoadingScreen,LongDriveView,LoadingVideo,LongDriveView
-                    --setting Score=3 --setting isVideoCompleted=true
+                    --setting Score=4 --setting isVideoCompleted=true
                     --global whichLevel=18
                     ${WR_CARBENCH_CLEAN_ASSETS})
 
