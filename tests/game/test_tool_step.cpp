@@ -42,8 +42,8 @@ protected:
 
     // A step with the icon at (100, 100), the tool riding at the finger,
     // the probe 200 right of it, targets at the given points.
-    ToolStep::Spec spec(const std::vector<Vec2>& targets, const CounterRule& rule, uint8_t targetOpacity) {
-        ToolStep::Spec s;
+    ToolStep::Setup setup(const std::vector<Vec2>& targets, const CounterRule& rule, uint8_t targetOpacity) {
+        ToolStep::Setup s;
         s.number = 3;
         s.icon = sprite({100, 100});
         s.tool = sprite({100, 100});
@@ -60,7 +60,7 @@ protected:
         return s;
     }
 
-    eng::Node* target(const ToolStep& step, int i) const { return step.spec().targets[size_t(i)].hit; }
+    eng::Node* target(const ToolStep& step, int i) const { return step.setup().targets[size_t(i)].hit; }
 
     static constexpr Vec2 kParkedProbe{5000, 5000};
     eng::Layer* layer_ = nullptr;
@@ -86,7 +86,7 @@ const RuleCase kRules[] = {
 
 TEST_F(ToolStepTest, CounterRulesTakeTheirExactMoveCounts) {
     for (const RuleCase& c : kRules) {
-        ToolStep step(spec({{400, 100}}, c.rule, c.start));
+        ToolStep step(setup({{400, 100}}, c.rule, c.start));
         step.pick({200, 100});
         for (int i = 0; i < c.movesBeforeLast; ++i) step.move({200, 100});
         eng::Node* t = target(step, 0);
@@ -101,7 +101,7 @@ TEST_F(ToolStepTest, CounterRulesTakeTheirExactMoveCounts) {
 
 TEST_F(ToolStepTest, AMoveChangesTheFirstOpenTargetOrEveryTargetItMeets) {
     for (ToolStep::Hits hits : {ToolStep::Hits::First, ToolStep::Hits::Every}) {
-        ToolStep::Spec s = spec({{400, 100}, {410, 100}, {420, 100}}, CounterRule::fill(2, 250), 0);
+        ToolStep::Setup s = setup({{400, 100}, {410, 100}, {420, 100}}, CounterRule::fill(2, 250), 0);
         s.hits = hits;
         ToolStep step(std::move(s));
         target(step, 0)->setOpacity(255);  // done: the first open one is the second
@@ -114,7 +114,7 @@ TEST_F(ToolStepTest, AMoveChangesTheFirstOpenTargetOrEveryTargetItMeets) {
 
 TEST_F(ToolStepTest, AStepFinishesInTheSameMoveOrTheNext) {
     for (ToolStep::Finish finish : {ToolStep::Finish::SameMove, ToolStep::Finish::NextMove}) {
-        ToolStep::Spec s = spec({{400, 100}}, CounterRule::set(0, 255), 0);
+        ToolStep::Setup s = setup({{400, 100}}, CounterRule::set(0, 255), 0);
         s.finish = finish;
         int finishes = 0;
         s.onFinish = [&finishes] { ++finishes; };
@@ -136,7 +136,7 @@ TEST_F(ToolStepTest, AStepFinishesInTheSameMoveOrTheNext) {
 TEST_F(ToolStepTest, AFinishedStepIsNotPickedAgainWhileItsIconIsStillBright) {
     ToolRack rack;
     int finishes = 0;
-    ToolStep::Spec s = spec({{400, 100}}, CounterRule::set(0, 255), 0);
+    ToolStep::Setup s = setup({{400, 100}}, CounterRule::set(0, 255), 0);
     s.onFinish = [&finishes] { ++finishes; };
     ToolStep& step = rack.add(std::move(s));
     ASSERT_TRUE(rack.pick(1, {100, 100}));
@@ -157,7 +157,7 @@ TEST_F(ToolStepTest, AFinishedStepIsNotPickedAgainWhileItsIconIsStillBright) {
 
 TEST_F(ToolStepTest, AHeldToolBelongsToTheTouchThatPickedIt) {
     ToolRack rack;
-    ToolStep& step = rack.add(spec({{400, 100}}, CounterRule::wipe(5, 11), 255));
+    ToolStep& step = rack.add(setup({{400, 100}}, CounterRule::wipe(5, 11), 255));
     ASSERT_TRUE(rack.pick(7, {100, 100}));
     EXPECT_EQ(step.icon()->getScale(), 0.0f);
     EXPECT_EQ(step.tool()->getScale(), 1.0f);
@@ -182,7 +182,7 @@ TEST_F(ToolStepTest, AHeldToolBelongsToTheTouchThatPickedIt) {
 
 TEST_F(ToolStepTest, PickingAToolStopsTheTripStillMovingIt) {
     ToolRack rack;
-    ToolStep& step = rack.add(spec({{400, 100}}, CounterRule::set(0, 255), 0));
+    ToolStep& step = rack.add(setup({{400, 100}}, CounterRule::set(0, 255), 0));
     ASSERT_TRUE(rack.pick(1, {100, 100}));
     rack.move(1, {150, 300});
     rack.end(1);
@@ -200,7 +200,7 @@ TEST_F(ToolStepTest, PickingAToolStopsTheTripStillMovingIt) {
 TEST_F(ToolStepTest, TheIconHidesByScaleOrByOpacityAndComesBack) {
     for (ToolStep::IconHide hide : {ToolStep::IconHide::Scale, ToolStep::IconHide::Opacity}) {
         ToolRack rack;
-        ToolStep::Spec s = spec({{400, 100}}, CounterRule::set(0, 255), 0);
+        ToolStep::Setup s = setup({{400, 100}}, CounterRule::set(0, 255), 0);
         s.iconHide = hide;
         ToolStep& step = rack.add(std::move(s));
         ASSERT_TRUE(rack.pick(1, {100, 100}));
@@ -218,7 +218,7 @@ TEST_F(ToolStepTest, TheIconHidesByScaleOrByOpacityAndComesBack) {
 TEST_F(ToolStepTest, TheLoopSoundRunsFromThePickOrTheFirstMoveUntilTheTouchEnds) {
     for (ToolStep::LoopFrom from : {ToolStep::LoopFrom::Pick, ToolStep::LoopFrom::FirstMove}) {
         ToolRack rack;
-        ToolStep::Spec s = spec({{400, 100}}, CounterRule::fill(2, 250), 0);
+        ToolStep::Setup s = setup({{400, 100}}, CounterRule::fill(2, 250), 0);
         s.loopSound = "Particle_Sound.mp3";
         s.loopFrom = from;
         rack.add(std::move(s));

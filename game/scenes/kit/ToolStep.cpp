@@ -111,28 +111,28 @@ void stopTrips(Node* node) {
 
 // ---- one step ----
 
-ToolStep::ToolStep(Spec spec) : spec_(std::move(spec)) {}
+ToolStep::ToolStep(Setup setup) : setup_(std::move(setup)) {}
 
 bool ToolStep::canPick(const Vec2& point) const {
-    const Sprite* icon = spec_.icon;
+    const Sprite* icon = setup_.icon;
     if (done_ || !icon || icon->getOpacity() != 255) return false;
     // A hidden icon keeps a one-point box; it must not hand its tool out twice.
     if (icon->getScale() == 0.0f) return false;
-    if (spec_.pickable && !spec_.pickable()) return false;
+    if (setup_.pickable && !setup_.pickable()) return false;
     return boxHolds(icon, point);
 }
 
 bool ToolStep::allTargetsDone() const {
-    for (const Target& t : spec_.targets) {
-        if (!spec_.rule.done(t.markNode())) return false;
+    for (const Target& t : setup_.targets) {
+        if (!setup_.rule.done(t.markNode())) return false;
     }
     return true;
 }
 
 void ToolStep::hideIcon() {
-    Node* node = spec_.hides ? spec_.hides : spec_.icon;
-    if (!node || node == spec_.tool) return;
-    switch (spec_.iconHide) {
+    Node* node = setup_.hides ? setup_.hides : setup_.icon;
+    if (!node || node == setup_.tool) return;
+    switch (setup_.iconHide) {
         case IconHide::Scale:
             node->setScale(0.0f);
             break;
@@ -145,27 +145,27 @@ void ToolStep::hideIcon() {
 }
 
 void ToolStep::pick(const Vec2& point) {
-    stopTrips(spec_.tool);
-    stopTrips(spec_.icon);
-    if (spec_.hides) stopTrips(spec_.hides);
+    stopTrips(setup_.tool);
+    stopTrips(setup_.icon);
+    if (setup_.hides) stopTrips(setup_.hides);
     hideIcon();
-    if (spec_.tool) {
-        if (spec_.tool != spec_.icon) spec_.tool->setScale(spec_.toolScale);
-        spec_.tool->setLocalZOrder(spec_.heldZ);
-        spec_.tool->setPosition(point + spec_.grip);
+    if (setup_.tool) {
+        if (setup_.tool != setup_.icon) setup_.tool->setScale(setup_.toolScale);
+        setup_.tool->setLocalZOrder(setup_.heldZ);
+        setup_.tool->setPosition(point + setup_.grip);
     }
     held_ = true;
-    if (spec_.loopFrom == LoopFrom::Pick && !spec_.loopSound.empty()) loop_.start(spec_.loopSound);
-    if (spec_.onPick) spec_.onPick();
+    if (setup_.loopFrom == LoopFrom::Pick && !setup_.loopSound.empty()) loop_.start(setup_.loopSound);
+    if (setup_.onPick) setup_.onPick();
 }
 
 bool ToolStep::move(const Vec2& point) {
     if (!held_) return false;
-    if (spec_.tool) spec_.tool->setPosition(point + spec_.grip);
-    if (spec_.probe) spec_.probe->setPosition(point + spec_.probeOffset);
-    if (spec_.onMove) spec_.onMove(point);
-    if (spec_.loopFrom == LoopFrom::FirstMove && !spec_.loopSound.empty()) loop_.start(spec_.loopSound);
-    if (spec_.finish == Finish::NextMove && allTargetsDone()) {
+    if (setup_.tool) setup_.tool->setPosition(point + setup_.grip);
+    if (setup_.probe) setup_.probe->setPosition(point + setup_.probeOffset);
+    if (setup_.onMove) setup_.onMove(point);
+    if (setup_.loopFrom == LoopFrom::FirstMove && !setup_.loopSound.empty()) loop_.start(setup_.loopSound);
+    if (setup_.finish == Finish::NextMove && allTargetsDone()) {
         finishNow();
         return false;
     }
@@ -174,17 +174,17 @@ bool ToolStep::move(const Vec2& point) {
 }
 
 void ToolStep::test() {
-    const Node* probe = spec_.probe ? spec_.probe : spec_.tool;
+    const Node* probe = setup_.probe ? setup_.probe : setup_.tool;
     if (!probe) return;
-    for (size_t i = 0; i < spec_.targets.size(); ++i) {
-        const Target& t = spec_.targets[i];
+    for (size_t i = 0; i < setup_.targets.size(); ++i) {
+        const Target& t = setup_.targets[i];
         Node* mark = t.markNode();
-        if (!spec_.rule.open(mark) || !boxesMeet(probe, t.hit)) continue;
-        const bool finished = spec_.rule.apply(mark);
-        if (spec_.onHit) spec_.onHit(int(i), finished);
-        if (spec_.hits == Hits::First) break;
+        if (!setup_.rule.open(mark) || !boxesMeet(probe, t.hit)) continue;
+        const bool finished = setup_.rule.apply(mark);
+        if (setup_.onHit) setup_.onHit(int(i), finished);
+        if (setup_.hits == Hits::First) break;
     }
-    if (spec_.finish == Finish::SameMove && allTargetsDone()) finishNow();
+    if (setup_.finish == Finish::SameMove && allTargetsDone()) finishNow();
 }
 
 void ToolStep::finishNow() {
@@ -192,26 +192,26 @@ void ToolStep::finishNow() {
     done_ = true;
     held_ = false;
     loop_.stop();
-    if (spec_.onFinish) spec_.onFinish();
+    if (setup_.onFinish) setup_.onFinish();
 }
 
 void ToolStep::release() {
     loop_.stop();
     if (!held_) return;
     held_ = false;
-    tripHome(spec_.home, spec_.tripSeconds, spec_.tool != spec_.icon ? spec_.tripSeconds : -1.0f);
-    iconBack(spec_.tripSeconds);
-    if (spec_.onRelease) spec_.onRelease();
+    tripHome(setup_.home, setup_.tripSeconds, setup_.tool != setup_.icon ? setup_.tripSeconds : -1.0f);
+    iconBack(setup_.tripSeconds);
+    if (setup_.onRelease) setup_.onRelease();
 }
 
 void ToolStep::stopSound() { loop_.stop(); }
 
 void ToolStep::tripHome(const Vec2& to, float seconds, float hideAfter) {
-    Sprite* tool = spec_.tool;
+    Sprite* tool = setup_.tool;
     if (!tool) return;
-    tool->setLocalZOrder(spec_.restZ);
+    tool->setLocalZOrder(setup_.restZ);
     ActionInterval* move = MoveTo::create(seconds, to);
-    ActionInterval* eased = spec_.ease == Ease::BackOut
+    ActionInterval* eased = setup_.ease == Ease::BackOut
                                 ? static_cast<ActionInterval*>(EaseBackOut::create(move))
                                 : static_cast<ActionInterval*>(EaseBackIn::create(move));
     runTrip(tool, eased);
@@ -219,11 +219,11 @@ void ToolStep::tripHome(const Vec2& to, float seconds, float hideAfter) {
 }
 
 void ToolStep::iconBack(float showAfter, float dimAfter, uint8_t dimmed) {
-    Node* node = spec_.hides ? spec_.hides : spec_.icon;
-    if (node && node != spec_.tool) {
-        switch (spec_.iconHide) {
+    Node* node = setup_.hides ? setup_.hides : setup_.icon;
+    if (node && node != setup_.tool) {
+        switch (setup_.iconHide) {
             case IconHide::Scale:
-                tripAfter(node, showAfter, ScaleTo::create(0.0f, spec_.iconBackScale));
+                tripAfter(node, showAfter, ScaleTo::create(0.0f, setup_.iconBackScale));
                 break;
             case IconHide::Opacity:
                 tripAfter(node, showAfter, FadeTo::create(0.0f, 255));
@@ -232,13 +232,13 @@ void ToolStep::iconBack(float showAfter, float dimAfter, uint8_t dimmed) {
                 break;
         }
     }
-    if (dimAfter >= 0.0f && spec_.icon) tripAfter(spec_.icon, dimAfter, FadeTo::create(0.0f, dimmed));
+    if (dimAfter >= 0.0f && setup_.icon) tripAfter(setup_.icon, dimAfter, FadeTo::create(0.0f, dimmed));
 }
 
 // ---- the rack ----
 
-ToolStep& ToolRack::add(ToolStep::Spec spec) {
-    steps_.push_back(std::make_unique<ToolStep>(std::move(spec)));
+ToolStep& ToolRack::add(ToolStep::Setup setup) {
+    steps_.push_back(std::make_unique<ToolStep>(std::move(setup)));
     return *steps_.back();
 }
 

@@ -92,7 +92,7 @@ public:
     // The easing of the trip home.
     enum class Ease { BackOut, BackIn };
 
-    struct Spec {
+    struct Setup {
         int number = 0;               // the scene's held-tool number
         eng::Sprite* icon = nullptr;  // tested for the pick
         eng::Node* hides = nullptr;   // hidden at the pick (null: the icon)
@@ -131,14 +131,14 @@ public:
         std::function<void()> onRelease;
     };
 
-    explicit ToolStep(Spec spec);
+    explicit ToolStep(Setup setup);
 
-    int number() const { return spec_.number; }
+    int number() const { return setup_.number; }
     bool isDone() const { return done_; }
-    const Spec& spec() const { return spec_; }
-    eng::Sprite* icon() const { return spec_.icon; }
-    eng::Sprite* tool() const { return spec_.tool; }
-    eng::Node* probe() const { return spec_.probe; }
+    const Setup& setup() const { return setup_; }
+    eng::Sprite* icon() const { return setup_.icon; }
+    eng::Sprite* tool() const { return setup_.tool; }
+    eng::Node* probe() const { return setup_.probe; }
 
     bool canPick(const eng::Vec2& point) const;
     bool allTargetsDone() const;
@@ -170,7 +170,7 @@ private:
     void hideIcon();
     void test();
 
-    Spec spec_;
+    Setup setup_;
     bool done_ = false;
     bool held_ = false;
     bool finishPending_ = false;
@@ -184,7 +184,7 @@ class ToolRack {
 public:
     static constexpr int kNoTouch = -1;
 
-    ToolStep& add(ToolStep::Spec spec);
+    ToolStep& add(ToolStep::Setup setup);
     // The step with the held-tool number, or null.
     ToolStep* step(int number) const;
 

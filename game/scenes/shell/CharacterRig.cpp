@@ -237,8 +237,8 @@ const RiderSeat kDaddySeat{
     {{39.44f, -182.4f}, 2, 0.55f, 3.0f},
     {{"LS_Daddy_1.png", {552.56f, 317.33f}, 1}, {"LS_Daddy_2.png", {515.38f, 306.67f}, 10}}};
 
-SeatedRider seat(Node* car, const RigSpec& spec, const RiderSeat& where) {
-    const BuiltRig rig = CharacterRig::build(spec);
+SeatedRider seat(Node* car, const RigSpec& look, const RiderSeat& where) {
+    const BuiltRig rig = CharacterRig::build(look);
     CharacterRig::place(car, rig, where.head);
     SeatedRider rider;
     rider.rig = rig.layer;
