@@ -50,7 +50,7 @@ namespace {
 
 // One option: its name, whether it takes a value, and what it does with it.
 // The handler returns the error text, or "".
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     bool takesValue;
     std::function<std::string(DriverOptions&, const std::string&)> apply;
@@ -60,8 +60,8 @@ std::string badValue(const char* option, const std::string& value, const char* e
     return std::string("bad value '") + value + "' for " + option + " (expected " + expected + ")";
 }
 
-const std::vector<OptionSpec>& optionSpecs() {
-    static const std::vector<OptionSpec> specs = {
+const std::vector<OptionRule>& optionRules() {
+    static const std::vector<OptionRule> rules = {
         {"--help", false,
          [](DriverOptions& o, const std::string&) {
              o.help = true;
@@ -194,7 +194,7 @@ const std::vector<OptionSpec>& optionSpecs() {
              return std::string();
          }},
     };
-    return specs;
+    return rules;
 }
 
 }  // namespace
@@ -211,8 +211,8 @@ OptionsParseResult parseCommandLine(const std::vector<std::string>& args) {
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        const OptionSpec* known = nullptr;
-        for (const OptionSpec& s : optionSpecs()) {
+        const OptionRule* known = nullptr;
+        for (const OptionRule& s : optionRules()) {
             if (name == s.name) known = &s;
         }
         if (!known) {

@@ -28,7 +28,7 @@ void resetChosenItems() {
 }
 
 // The rows of a layout whose picture (file or format) is this.
-const RigPicture* rowOf(const RigSpec& layout, const std::string& picture) {
+const RigPicture* rowOf(const RigLayout& layout, const std::string& picture) {
     for (size_t i = 0; i < layout.count; ++i) {
         if (picture == layout.pictures[i].picture) return &layout.pictures[i];
     }
@@ -40,7 +40,7 @@ struct Shown {
     std::string file;
     bool hidden;
 };
-std::vector<Shown> shownBy(const RigSpec& layout) {
+std::vector<Shown> shownBy(const RigLayout& layout) {
     std::vector<Shown> shown;
     for (size_t i = 0; i < layout.count; ++i) {
         bool hidden = false;
@@ -57,7 +57,7 @@ bool shows(const std::vector<Shown>& shown, const std::string& file, bool hidden
     return false;
 }
 
-bool hasFilePrefix(const RigSpec& layout, const std::string& prefix) {
+bool hasFilePrefix(const RigLayout& layout, const std::string& prefix) {
     for (size_t i = 0; i < layout.count; ++i) {
         if (std::string(layout.pictures[i].picture).rfind(prefix, 0) == 0) return true;
     }
@@ -72,7 +72,7 @@ protected:
 
 struct UnchosenCase {
     const char* what;
-    const RigSpec& (*layout)();
+    const RigLayout& (*layout)();
     const char* file;
     bool hidden;
 };
@@ -105,7 +105,7 @@ struct ChosenCase {
     const char* what;
     int* global;
     int value;
-    const RigSpec& (*layout)();
+    const RigLayout& (*layout)();
     const char* file;
 };
 
@@ -144,11 +144,11 @@ TEST_F(RigTest, TheBraceletGlobalChangesNothing) {
 
 TEST_F(RigTest, TheRidersShowOnlyWhatIsAboveTheCar) {
     Girl_Shoes = 3;
-    const RigSpec& girl = rigs::mapGirl();
+    const RigLayout& girl = rigs::mapGirl();
     EXPECT_FALSE(hasFilePrefix(girl, "DV_Girl_Use_Shoes_"));
     EXPECT_FALSE(hasFilePrefix(girl, "DV_hand"));
     EXPECT_FALSE(hasFilePrefix(girl, "DV_Bracelet"));
-    const RigSpec& daddy = rigs::mapDaddy();
+    const RigLayout& daddy = rigs::mapDaddy();
     EXPECT_FALSE(hasFilePrefix(daddy, "DV_Character_Daddy_Body"));
     EXPECT_FALSE(hasFilePrefix(daddy, "DV_Daddy_Use_Dress_"));
     EXPECT_FALSE(hasFilePrefix(daddy, "DV_Daddy_Use_Shoes_"));
@@ -193,7 +193,7 @@ protected:
         RigTest::TearDown();
     }
 
-    BuiltRig buildOnStage(const RigSpec& layout) {
+    BuiltRig buildOnStage(const RigLayout& layout) {
         BuiltRig rig = CharacterRig::build(layout);
         CharacterRig::place(scene_, rig, RigPlacement{{0, 0}, 0, 1.0f, 0.0f});
         return rig;
@@ -206,7 +206,7 @@ protected:
 TEST_F(BuiltRigTest, SpritesFollowTheTableAndHiddenItemsHaveScaleZero) {
     Girl_EarRing = 2;
     const BuiltRig rig = buildOnStage(rigs::storyGirl());
-    const RigSpec& layout = rigs::storyGirl();
+    const RigLayout& layout = rigs::storyGirl();
     ASSERT_EQ(rig.sprites.size(), layout.count);
     for (size_t i = 0; i < layout.count; ++i) {
         const eng::Sprite* s = rig.sprites[i];

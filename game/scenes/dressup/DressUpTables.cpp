@@ -215,9 +215,9 @@ const RigPicture kDaddyFront[] = {
 const WornDefault kDaddyDefaults[] = {{1, 1}, {2, 1}};
 
 template <size_t N>
-RigSpec rigOf(const char* name, const RigPicture (&rows)[N]) {
+RigLayout rigOf(const char* name, const RigPicture (&rows)[N]) {
     // The dress-up keeps one mouth: no lips loop.
-    return RigSpec{name, rows, N, nullptr};
+    return RigLayout{name, rows, N, nullptr};
 }
 
 }  // namespace

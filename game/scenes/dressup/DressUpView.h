@@ -83,8 +83,8 @@ struct DressUpCharacter {
     float categoryDelayStep;  // on a category change: this times the category
 
     // The rig: what lies behind the worn items, and what lies in front.
-    RigSpec rigBehind;
-    RigSpec rigFront;
+    RigLayout rigBehind;
+    RigLayout rigFront;
     size_t eyeballRow;  // in rigBehind
 
     const WornDefault* defaults;

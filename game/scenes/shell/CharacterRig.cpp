@@ -107,8 +107,8 @@ const RigPicture kMapDaddy[] = {
 };
 
 template <size_t N>
-RigSpec specOf(const char* name, const RigPicture (&rows)[N], const LipsLoop* lips) {
-    return RigSpec{name, rows, N, lips};
+RigLayout layoutOf(const char* name, const RigPicture (&rows)[N], const LipsLoop* lips) {
+    return RigLayout{name, rows, N, lips};
 }
 
 std::string numbered(const char* format, int number) {
@@ -149,14 +149,14 @@ std::string CharacterRig::pictureFor(const RigPicture& row, bool* hidden) {
     return row.unchosenPicture ? std::string(row.unchosenPicture) : numbered(row.picture, 1);
 }
 
-BuiltRig CharacterRig::build(const RigSpec& layout) {
+BuiltRig CharacterRig::build(const RigLayout& layout) {
     Layer* layer = Layer::create();
     BuiltRig rig = buildOn(layer, layout);
     rig.layer = layer;
     return rig;
 }
 
-BuiltRig CharacterRig::buildOn(Node* parent, const RigSpec& layout) {
+BuiltRig CharacterRig::buildOn(Node* parent, const RigLayout& layout) {
     BuiltRig rig;
     if (!parent) {
         logMessage(LogLevel::Warn, kLogTag, "%s built without a parent is not shown", layout.name);
@@ -200,23 +200,23 @@ void CharacterRig::place(Node* parent, const BuiltRig& rig, const RigPlacement& 
 
 namespace rigs {
 
-const RigSpec& storyGirl() {
-    static const RigSpec layout = specOf("story girl", kStoryGirl, &kGirlLips);
+const RigLayout& storyGirl() {
+    static const RigLayout layout = layoutOf("story girl", kStoryGirl, &kGirlLips);
     return layout;
 }
 
-const RigSpec& storyDaddy() {
-    static const RigSpec layout = specOf("story Daddy", kStoryDaddy, &kDaddyLips);
+const RigLayout& storyDaddy() {
+    static const RigLayout layout = layoutOf("story Daddy", kStoryDaddy, &kDaddyLips);
     return layout;
 }
 
-const RigSpec& mapGirl() {
-    static const RigSpec layout = specOf("map girl", kMapGirl, &kGirlLips);
+const RigLayout& mapGirl() {
+    static const RigLayout layout = layoutOf("map girl", kMapGirl, &kGirlLips);
     return layout;
 }
 
-const RigSpec& mapDaddy() {
-    static const RigSpec layout = specOf("map Daddy", kMapDaddy, &kDaddyLips);
+const RigLayout& mapDaddy() {
+    static const RigLayout layout = layoutOf("map Daddy", kMapDaddy, &kDaddyLips);
     return layout;
 }
 
@@ -237,7 +237,7 @@ const RiderSeat kDaddySeat{
     {{39.44f, -182.4f}, 2, 0.55f, 3.0f},
     {{"LS_Daddy_1.png", {552.56f, 317.33f}, 1}, {"LS_Daddy_2.png", {515.38f, 306.67f}, 10}}};
 
-SeatedRider seat(Node* car, const RigSpec& look, const RiderSeat& where) {
+SeatedRider seat(Node* car, const RigLayout& look, const RiderSeat& where) {
     const BuiltRig rig = CharacterRig::build(look);
     CharacterRig::place(car, rig, where.head);
     SeatedRider rider;

@@ -64,7 +64,7 @@ struct LipsLoop {
     const char* secondPicture;
 };
 
-struct RigSpec {
+struct RigLayout {
     const char* name;  // for log lines
     const RigPicture* pictures;
     size_t count;
@@ -96,11 +96,11 @@ public:
 
     // Builds the layer with every picture of the table, starts the blink
     // loop on the Blink picture and the lips loop when the layout has one.
-    static BuiltRig build(const RigSpec& layout);
+    static BuiltRig build(const RigLayout& layout);
     // The same pictures and loops added straight to a parent, for a screen
     // whose own sprites must interleave with the rig's by z-order (the
     // dress-up's worn items). The result has no layer of its own.
-    static BuiltRig buildOn(eng::Node* parent, const RigSpec& layout);
+    static BuiltRig buildOn(eng::Node* parent, const RigLayout& layout);
     // Adds a built rig to a parent at its placement.
     static void place(eng::Node* parent, const BuiltRig& rig, const RigPlacement& placement);
 
@@ -111,10 +111,10 @@ public:
 
 // The copies of the story overlay and the level map.
 namespace rigs {
-const RigSpec& storyGirl();
-const RigSpec& storyDaddy();
-const RigSpec& mapGirl();
-const RigSpec& mapDaddy();
+const RigLayout& storyGirl();
+const RigLayout& storyDaddy();
+const RigLayout& mapGirl();
+const RigLayout& mapDaddy();
 // A rider of the family car (the level map's and the long drive's copy): the
 // head on its rig at its seat in the car layer, and two body pictures, the
 // torso behind the car body and the arms in front of it.

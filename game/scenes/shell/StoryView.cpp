@@ -8,6 +8,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/SceneTable.h"
 #include "game/app/Feedback.h"
 #include "game/app/Globals.h"
 #include "game/app/Navigation.h"
@@ -15,7 +16,6 @@
 #include "game/app/SpriteHelpers.h"
 #include "game/scenes/shell/CharacterRig.h"
 #include "game/scenes/shell/LevelFrame.h"
-#include "game/SceneTable.h"
 
 using namespace eng;
 
@@ -69,7 +69,7 @@ const StoryEntrance kDaddyEntrance{{{1468.0f, -100.0f}, 0, 1.0f, 0.0f}, {468.0f,
 
 ActionInterval* elasticIn(ActionInterval* action) { return EaseElasticOut::create(action, kElasticPeriod); }
 
-Node* addCharacter(StoryView* overlay, const RigSpec& layout, const StoryEntrance& entrance) {
+Node* addCharacter(StoryView* overlay, const RigLayout& layout, const StoryEntrance& entrance) {
     const BuiltRig rig = CharacterRig::build(layout);
     CharacterRig::place(overlay, rig, entrance.start);
     rig.layer->runAction(Sequence::create(DelayTime::create(StoryView::kEntranceDelay),
