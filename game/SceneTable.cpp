@@ -7,6 +7,8 @@
 #include "game/scenes/car/Car_Makeover.h"
 #include "game/scenes/car/EngineView.h"
 #include "game/scenes/car/LongDriveView.h"
+#include "game/scenes/care/Manicure.h"
+#include "game/scenes/care/Pedicure_Leg_Part.h"
 #include "game/scenes/care/Spa.h"
 #include "game/scenes/car/TyreRepair.h"
 #include "game/scenes/chores/Dish_View.h"
@@ -25,6 +27,10 @@ const std::vector<SceneRoute> kRoutes = {
     {1, "Leaving_Room_View", &Leaving_Room_View::createScene},
     {2, "Dish_View", &Dish_View::createScene},
     {3, "Toilet_View", &Toilet_View::createScene},
+    {4, "Manicure_Girl", &Manicure_Girl::createScene},
+    {5, "Pedicure_Leg_Part_Girl", &Pedicure_Leg_Part_Girl::createScene},
+    {6, "Manicure_Daddy", &Manicure_Daddy::createScene},
+    {7, "Pedicure_Leg_Part_Daddy", &Pedicure_Leg_Part_Daddy::createScene},
     {8, "Spa_Girl", &Spa_Girl::createScene},
     {9, "Spa_Daddy", &Spa_Daddy::createScene},
     {10, "Ironing_Fun_View", &Ironing_Fun_View::createScene},

@@ -3,6 +3,10 @@
 // number of their own (the sink and the ironing board make them), the engine
 // bench's repair pop-ups open only over the bench at their stage, and the
 // ironing board is checked here frame by frame. The driver's own monkey plays
+// --monkey-stay cannot start on: the dish rack, the wardrobe and the two
+// pedicures have no scene number of their own (the sink, the ironing board
+// and the fish spas make them), and the ironing board is checked here frame
+// by frame. The driver's own monkey plays
 // the events and puts a fresh stage back whenever Menu, Next, ReTry or the
 // back key has left it; after every frame on the stage its marks must still
 // describe a state the stage can be in.
@@ -31,6 +35,7 @@
 #include "game/scenes/car/Engine_CableJoint.h"
 #include "game/scenes/car/Engine_LightRepair.h"
 #include "game/scenes/car/Engine_PipeRepair.h"
+#include "game/scenes/care/Pedicure.h"
 #include "game/scenes/chores/Dish_Second_View.h"
 #include "game/scenes/chores/Ironing_Fun_Third_View.h"
 #include "game/scenes/chores/Ironing_Fun_View.h"
@@ -276,6 +281,37 @@ TEST_F(StageMonkeyTest, TheLightPopupPlacesPiecesOnlyOnTheirPoints) {
     playOnPopup<Engine_LightRepair>(*this, EngineView::kLights, checkDragPopup<Engine_LightRepair>, &frames);
     std::printf("light pop-up: %ld frames open\n", frames);
     EXPECT_GT(frames, 0);
+// The pedicure: the held tool is one of the scene's numbers, the step
+// counter never passes 7, and Next shows only once the six steps are done.
+template <typename PedicureT>
+void checkPedicure(PedicureT*& pedicure) {
+    ASSERT_NE(pedicure, nullptr);
+    const int held = pedicure->heldTool();
+    ASSERT_TRUE(held == 0 || held == 1 || held == 2 || held == 3 || (held >= 10 && held <= 16)) << held;
+    ASSERT_GE(pedicure->stepCount(), 0);
+    ASSERT_LE(pedicure->stepCount(), Pedicure::kStepCount + 1);
+    ASSERT_EQ(pedicure->getNextButton()->getScale() > 0.0f,
+              pedicure->stepCount() == Pedicure::kStepCount + 1);
+}
+
+TEST_F(StageMonkeyTest, TheGirlsPedicureKeepsItsCountsConsistent) {
+    Pedicure_Girl* pedicure = nullptr;
+    play(
+        "Pedicure_Girl", 5,
+        [&] {
+            eng::Director::getInstance()->replaceScene(game::createSceneWithLayer<Pedicure_Girl>(&pedicure));
+        },
+        [&] { checkPedicure(pedicure); });
+}
+
+TEST_F(StageMonkeyTest, DaddysPedicureKeepsItsCountsConsistent) {
+    Pedicure_Daddy* pedicure = nullptr;
+    play(
+        "Pedicure_Daddy", 7,
+        [&] {
+            eng::Director::getInstance()->replaceScene(game::createSceneWithLayer<Pedicure_Daddy>(&pedicure));
+        },
+        [&] { checkPedicure(pedicure); });
 }
 
 }  // namespace

@@ -1,15 +1,42 @@
 #include "game/scenes/kit/Kit.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/action/Actions.h"
 #include "engine/platform/Audio.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/Feedback.h"
 #include "game/scenes/shell/LevelFrame.h"
 
 using namespace eng;
 
 namespace kit {
+
+std::string numbered(const char* format, int number) {
+    char name[128];
+    std::snprintf(name, sizeof name, format, number);
+    return name;
+}
+
+Sprite* addSprite(Node* parent, const std::string& picture, const Vec2& at, int zOrder) {
+    Sprite* sprite = Sprite::create(picture);
+    sprite->setPosition(at);
+    parent->addChild(sprite, zOrder);
+    return sprite;
+}
+
+ActionInterval* backOutMove(float seconds, const Vec2& to) { return EaseBackOut::create(MoveTo::create(seconds, to)); }
+
+ParticleSystem* burst(Node* parent, const Vec2& at, float scale) {
+    playSound("Particle_Sound.mp3");
+    ParticleSystem* b = ParticleSystemQuad::create("eventPartical1.plist");
+    b->setPosition(at);
+    b->setScale(scale);
+    parent->addChild(b, 2000);
+    return b;
+}
 
 void after(Node* node, float seconds, FiniteTimeAction* action) {
     node->runAction(Sequence::create(DelayTime::create(seconds), action, nullptr));

@@ -12,12 +12,30 @@
 #include "engine/base/Types.h"
 
 namespace eng {
+class ActionInterval;
 class FiniteTimeAction;
 class Node;
+class ParticleSystem;
 class Sprite;
 }  // namespace eng
 
 namespace kit {
+
+// ---- making ----
+// The format with the number in it ("Nail_%d.png", 3).
+std::string numbered(const char* format, int number);
+// A sprite of the picture at the point, added to the parent at the z-order.
+eng::Sprite* addSprite(eng::Node* parent, const std::string& picture, const eng::Vec2& at, int zOrder = 0);
+// A move to the point with back-out easing.
+eng::ActionInterval* backOutMove(float seconds, const eng::Vec2& to);
+// The sparkle of a finished piece: "Particle_Sound.mp3" once and an
+// "eventPartical1.plist" burst at the point, z-order 2000, never removed.
+eng::ParticleSystem* burst(eng::Node* parent, const eng::Vec2& at, float scale = 1.0f);
+// The k-th of an array of sprites, counting from 1; null out of range.
+template <typename Array>
+auto nth(const Array& items, int k) -> typename Array::value_type {
+    return k >= 1 && k <= int(items.size()) ? items[size_t(k - 1)] : nullptr;
+}
 
 // ---- "on the node, wait t then ..." ----
 void after(eng::Node* node, float seconds, eng::FiniteTimeAction* action);
