@@ -39,3 +39,14 @@ wr_add_route(level7_pedicure_daddy level7_pedicure_daddy.txt 1024x768
                     --sound-count ViewDone.mp3=1
                     --global whichLevel=8
                     ${WR_CARE_CLEAN_ASSETS})
+
+# Portrait: the play areas keep their landscape points. The pedicure's all
+# lie inside the 768-wide design, so level 5 can be finished there; the
+# manicure's shower and dryer wait beyond the right edge, so levels 4 and 6
+# cannot (the monkey runs cover that nothing breaks there).
+wr_add_route(level5_pedicure_portrait level5_pedicure_portrait.txt 768x1024
+             ARGS --start 5 --seed 5
+             EXPECT --scene-sequence Pedicure_Leg_Part_Girl,Pedicure_Girl,LoadingScreen
+                    --sound-count ViewDone.mp3=1
+                    --global whichLevel=6
+                    ${WR_CARE_CLEAN_ASSETS})
