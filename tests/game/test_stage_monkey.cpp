@@ -281,6 +281,8 @@ TEST_F(StageMonkeyTest, TheLightPopupPlacesPiecesOnlyOnTheirPoints) {
     playOnPopup<Engine_LightRepair>(*this, EngineView::kLights, checkDragPopup<Engine_LightRepair>, &frames);
     std::printf("light pop-up: %ld frames open\n", frames);
     EXPECT_GT(frames, 0);
+}
+
 // The pedicure: the held tool is one of the scene's numbers, the step
 // counter never passes 7, and Next shows only once the six steps are done.
 template <typename PedicureT>
