@@ -192,6 +192,9 @@ bool RenderQueue::trimToVisibleTexels(const Command& c) {
     // corners round differently, which can move a filtered texel by one
     // step. Upright, the trimmed corners give the same pictures.
     if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return true;
+    // Nor mirrored: a flipped fish swimming across the fish spa came out one
+    // step off in three pixels when its corners were moved.
+    if ((q[0].u > q[1].u) != (q[0].x > q[1].x) || (q[0].v < q[3].v) != (q[0].y < q[3].y)) return true;
     if (box.x1 <= box.x0 || box.y1 <= box.y0) return false;
 
     // In texels: the quad's range, and the part that can show. Bilinear

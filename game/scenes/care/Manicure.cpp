@@ -347,7 +347,7 @@ void Manicure::bringLaterIcons() {
 
 void Manicure::addSteps() {
     auto base = [this](int tool, const Vec2& home) {
-        kit::ToolStep::Spec s;
+        kit::ToolStep::Setup s;
         s.number = tool;
         s.icon = icons_[tool - 1];
         s.tool = tools_[tool - 1];
@@ -361,7 +361,7 @@ void Manicure::addSteps() {
     for (Sprite* d : drops_) drops.push_back({d, nullptr});
 
     // The shower wets every drop it meets.
-    kit::ToolStep::Spec shower = base(kShower, kShowerHome);
+    kit::ToolStep::Setup shower = base(kShower, kShowerHome);
     shower.probeOffset = kShowerProbe;
     shower.targets = drops;
     shower.rule = kit::CounterRule::set(0, 255);
@@ -386,7 +386,7 @@ void Manicure::addSteps() {
     rack_.add(std::move(shower));
 
     // The dryer dries every wet drop it meets; it is its own icon.
-    kit::ToolStep::Spec dryer = base(kDryer, kShowerHome);
+    kit::ToolStep::Setup dryer = base(kDryer, kShowerHome);
     dryer.probeOffset = kDryerProbe;
     dryer.targets = drops;
     dryer.rule = kit::CounterRule::set(255, 0);
@@ -418,7 +418,7 @@ void Manicure::addSteps() {
     for (int i = 0; i < 3; ++i) creams.push_back({creams_[i], nullptr});
 
     // The cutter cuts every broken nail it meets.
-    kit::ToolStep::Spec cutter = base(kCutter, later(kCutter).home);
+    kit::ToolStep::Setup cutter = base(kCutter, later(kCutter).home);
     cutter.probeOffset = later(kCutter).probe;
     cutter.targets = brokenNails;
     cutter.rule = kit::CounterRule::set(255, kCut);
@@ -434,7 +434,7 @@ void Manicure::addSteps() {
     rack_.add(std::move(cutter));
 
     // The file files every nail whose old polish it meets, and lets go.
-    kit::ToolStep::Spec file = base(kFile, later(kFile).home);
+    kit::ToolStep::Setup file = base(kFile, later(kFile).home);
     file.probeOffset = later(kFile).probe;
     file.targets = filed;
     file.rule = kit::CounterRule::set(1, 0, kit::Mark::Scale);
@@ -452,7 +452,7 @@ void Manicure::addSteps() {
     rack_.add(std::move(file));
 
     // The remover wipes the first old polish it meets, 7 a move.
-    kit::ToolStep::Spec remover = base(kRemover, later(kRemover).home);
+    kit::ToolStep::Setup remover = base(kRemover, later(kRemover).home);
     remover.probeOffset = later(kRemover).probe;
     remover.targets = polish;
     remover.rule = kit::CounterRule::wipe(kWipeStep, kWipeEdge, true);
@@ -474,7 +474,7 @@ void Manicure::addSteps() {
     rack_.add(std::move(remover));
 
     // The mask brush fills the first open cream it meets, 2 a move.
-    kit::ToolStep::Spec mask = base(kMask, later(kMask).home);
+    kit::ToolStep::Setup mask = base(kMask, later(kMask).home);
     mask.probeOffset = later(kMask).probe;
     mask.targets = creams;
     mask.rule = kit::CounterRule::fill(kFillStep, kFillEdge);

@@ -290,7 +290,7 @@ void Pedicure::CreateLeftPanel() {
 void Pedicure::addSteps() {
     auto base = [this](int tool, const Vec2& home) {
         const int k = slot(tool);
-        kit::ToolStep::Spec s;
+        kit::ToolStep::Setup s;
         s.number = tool;
         s.icon = icons_[k];
         s.tool = tools_[k];
@@ -311,7 +311,7 @@ void Pedicure::addSteps() {
     }
 
     // The clipper cuts every toe it meets and lets go after each cut.
-    kit::ToolStep::Spec clipper = base(kClipper, clipperPlace());
+    kit::ToolStep::Setup clipper = base(kClipper, clipperPlace());
     clipper.targets = toes;
     clipper.rule = kit::CounterRule::set(1, 0, kit::Mark::Scale);
     clipper.onHit = [this](int i, bool) { clipToe(i); };
@@ -328,7 +328,7 @@ void Pedicure::addSteps() {
 
     // The cream brush fills the first open cream it meets, 2 a move; the
     // plate is picked, the brush on it hides.
-    kit::ToolStep::Spec cream = base(kCream, kCreamReturn);
+    kit::ToolStep::Setup cream = base(kCream, kCreamReturn);
     cream.hides = creamBrush_;
     cream.targets = creams;
     cream.rule = kit::CounterRule::fill(kFillStep, kFillEdge);
@@ -353,7 +353,7 @@ void Pedicure::addSteps() {
 
     // The remover pad rides 30 above the finger at 0.8 and wipes the first
     // old polish it meets, 2 a move.
-    kit::ToolStep::Spec remover = base(kRemover, bottlePlace());
+    kit::ToolStep::Setup remover = base(kRemover, bottlePlace());
     remover.grip = Vec2(0, 30);
     remover.toolScale = kStickerScale;
     remover.targets = polish;
@@ -376,7 +376,7 @@ void Pedicure::addSteps() {
     rack_.add(std::move(remover));
 
     // The wax fills the first open wax it meets, as the cream does.
-    kit::ToolStep::Spec wax = base(kWax, kWaxReturn);
+    kit::ToolStep::Setup wax = base(kWax, kWaxReturn);
     wax.targets = waxes;
     wax.rule = kit::CounterRule::fill(kFillStep, kFillEdge);
     wax.hits = kit::ToolStep::Hits::First;
@@ -396,7 +396,7 @@ void Pedicure::addSteps() {
     rack_.add(std::move(wax));
 
     // Each sticker takes one pick: the first empty place it meets gets it.
-    kit::ToolStep::Spec sticker = base(kSticker, kStickerReturn);
+    kit::ToolStep::Setup sticker = base(kSticker, kStickerReturn);
     sticker.iconHide = kit::ToolStep::IconHide::None;
     sticker.targets = stickers;
     sticker.rule = kit::CounterRule::set(0, 255);
