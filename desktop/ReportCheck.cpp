@@ -181,6 +181,21 @@ const std::vector<Expectation>& expectations() {
              return valueMatches(got, want) ? std::string()
                                             : "setting " + key + " is " + got.toText() + ", expected " + want;
          }},
+        {"--setting-at-least",
+         [](const JsonValue& r, const std::string& v) {
+             std::string key, floor;
+             splitPair(v, key, floor);
+             const JsonValue& settings = r.get("settings");
+             if (!settings.has(key)) return named("no stored setting", key);
+             const JsonValue& got = settings.get(key);
+             char* end = nullptr;
+             const double least = std::strtod(floor.c_str(), &end);
+             const bool numeric = end != floor.c_str() && *end == '\0';
+             if (!numeric) return "setting-at-least needs a number, not '" + floor + "'";
+             return got.isNumber() && got.asNumber() >= least
+                        ? std::string()
+                        : "setting " + key + " is " + got.toText() + ", expected at least " + floor;
+         }},
         {"--no-setting",
          [](const JsonValue& r, const std::string& v) {
              const JsonValue& settings = r.get("settings");
@@ -236,8 +251,7 @@ const std::vector<Expectation>& expectations() {
 
 bool needsPair(const std::string& option) {
     return option == "--host-call-count" || option == "--sound-count" || option == "--host-answer" ||
-           option == "--global" ||
-           option == "--setting";
+           option == "--global" || option == "--setting" || option == "--setting-at-least";
 }
 
 bool takesNoValue(const std::string& option) { return option == "--no-message-box"; }

@@ -11,6 +11,7 @@
 //   --host-answer WHAT=ANSWER  the desktop host answered so (e.g. exitPopup=quit)
 //   --global NAME=VALUE        a game global at exit
 //   --setting KEY=VALUE        a stored setting at exit (true/false, numbers, text)
+//   --setting-at-least KEY=N   a stored number at exit, N or more
 //   --no-setting KEY           a stored bool not set at exit: absent or false
 //   --message-box TITLE / --no-message-box
 //   --file-written NAME        a written file's path ends with NAME

@@ -32,6 +32,9 @@ public:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("WR_ASSET_DIR", WR_TEST_ASSET_DIR, 0);
+        // CTest already runs one test per core; llvmpipe's own rasteriser
+        // threads on top of that only make the tests fight for the cores.
+        setenv("LP_NUM_THREADS", "0", 0);
         makePrivateTempDir();
     }
 

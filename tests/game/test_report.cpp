@@ -289,6 +289,12 @@ TEST(ReportCheck, EachExpectationHoldsOrFailsOnTheReport) {
         {{"--global", "noSuchGlobal=1"}, false},
         {{"--setting", "AdScaleRatio=1"}, true},
         {{"--setting", "AdScaleRatio=1.0"}, true},  // numbers compare as numbers
+        {{"--setting-at-least", "Score=1"}, true},
+        {{"--setting-at-least", "Score=12"}, true},
+        {{"--setting-at-least", "Score=13"}, false},
+        {{"--setting-at-least", "Score=lots"}, false},
+        {{"--setting-at-least", "name=1"}, false},  // text is not a score
+        {{"--setting-at-least", "noSuchKey=0"}, false},
         {{"--setting", "isVideoCompleted=false"}, true},
         {{"--setting", "isVideoCompleted=true"}, false},
         {{"--setting", "Score=12"}, true},
