@@ -9,6 +9,7 @@
 
 #include "engine/platform/Audio.h"
 #include "engine/run/EventListener.h"
+#include "engine/run/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
@@ -177,6 +178,13 @@ protected:
     CarRepairLevel3* dent_ = nullptr;
     void open(const char* data) { dent_ = ready<CarRepairLevel3>(14, data); }
     Vec2 home(int tool) const { return dent_->iconHome(tool); }
+    // Picks the pump and drags it over nothing to the point.
+    void holdPumpAt(const Vec2& to) {
+        const Vec2 icon = home(CarRepairLevel3::Pump);
+        press(icon);
+        driver_->stepFrames(1);
+        glide(icon, to, 10);
+    }
 };
 
 TEST_F(DentTest, ToolsAreOfferedOneAtATimeOnlyWhenEveryTargetIsDone) {
@@ -273,9 +281,7 @@ TEST_F(DentTest, PickingAToolThatStillFliesHomeKeepsItInTheFinger) {
     open("car_dent_fly_home");
     ASSERT_NE(dent_, nullptr);
     const Vec2 icon = home(CarRepairLevel3::Pump);
-    press(icon);
-    driver_->stepFrames(1);
-    glide(icon, Vec2(600, 400), 10);
+    holdPumpAt(Vec2(600, 400));
     release(Vec2(600, 400));
     // The icon shows again at 0.49 s, the tool reaches home at 0.5 s and is
     // then parked.
@@ -287,6 +293,23 @@ TEST_F(DentTest, PickingAToolThatStillFliesHomeKeepsItInTheFinger) {
     ASSERT_EQ(dent_->heldTool(), CarRepairLevel3::Pump);
     driver_->step(0.2);
     EXPECT_EQ(dent_->useTool(CarRepairLevel3::Pump)->getPosition(), icon + Vec2(0, 100));
+}
+
+TEST_F(DentTest, AnotherFingersLiftLeavesTheToolInTheFingerThatHoldsIt) {
+    open("car_dent_two_fingers");
+    ASSERT_NE(dent_, nullptr);
+    holdPumpAt(Vec2(600, 400));
+    ASSERT_EQ(dent_->heldTool(), CarRepairLevel3::Pump);
+    eng::Touch other(99, Vec2(800, 300), Vec2(800, 300));
+    dent_->onTouchesEnded(&other, nullptr);
+    driver_->step(0.6);
+    EXPECT_EQ(dent_->heldTool(), CarRepairLevel3::Pump);
+    EXPECT_EQ(dent_->useTool(CarRepairLevel3::Pump)->getPosition(), Vec2(600, 500));
+    EXPECT_EQ(dent_->icon(CarRepairLevel3::Pump)->getOpacity(), 0);
+    release(Vec2(600, 400));
+    driver_->step(0.6);
+    EXPECT_EQ(dent_->heldTool(), -1);
+    EXPECT_EQ(dent_->icon(CarRepairLevel3::Pump)->getOpacity(), 255);
 }
 
 // ---- the wash ----

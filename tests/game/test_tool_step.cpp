@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/action/Actions.h"
 #include "engine/run/Director.h"
 #include "engine/run/Touch.h"
 #include "engine/scene/Layer.h"
@@ -235,6 +236,88 @@ TEST_F(ToolStepTest, TheLoopSoundRunsFromThePickOrTheFirstMoveUntilTheTouchEnds)
         }
         EXPECT_TRUE(effectStopped(lastId));
     }
+}
+
+// The car games' tools: no targets (the scene's own timed sub-steps end
+// each use), a grip at the pick other than the one while dragged, the
+// tool's own animations stopped at the release, a straight trip home that
+// ends at the parking point, and an icon that shows again before the trip
+// is over.
+TEST_F(ToolStepTest, AToolOfTheScenesOwnSubStepsGoesHomeStraightAndParks) {
+    ToolRack rack;
+    ToolStep::Setup s = setup({}, CounterRule::set(0, 255), 0);
+    s.grip = Vec2(0, 100);
+    s.moveGrip = Vec2(0, 0);
+    s.finish = ToolStep::Finish::ByScene;
+    s.iconHide = ToolStep::IconHide::Opacity;
+    s.ease = ToolStep::Ease::None;
+    s.rest = ToolStep::Rest::Parked;
+    s.parkAt = Vec2(9000, 9000);
+    s.stopToolOnRelease = true;
+    s.tripSeconds = 0.5f;
+    s.iconBackAfter = 0.3f;
+    ToolStep& step = rack.add(std::move(s));
+    ASSERT_TRUE(rack.pick(1, {100, 100}));
+    EXPECT_EQ(step.tool()->getPosition(), Vec2(100, 200));
+    rack.move(1, {500, 300});
+    EXPECT_EQ(step.tool()->getPosition(), Vec2(500, 300));
+    rack.move(1, {500, 300});
+    EXPECT_TRUE(step.isHeld());
+    EXPECT_FALSE(step.isDone());
+
+    step.tool()->runAction(eng::RepeatForever::create(eng::RotateBy::create(0.1f, 30.0f)));
+    EXPECT_TRUE(rack.end(1));
+    EXPECT_EQ(step.tool()->getNumberOfRunningActions(), 1) << "only the trip home runs";
+    // Half way in time is half way on the road (an eased trip would be
+    // past its home by then).
+    driver_->step(0.25);
+    EXPECT_NEAR(step.tool()->getPositionX(), 300.0f, 20.0f);
+    EXPECT_NEAR(step.tool()->getPositionY(), 200.0f, 10.0f);
+    EXPECT_EQ(step.icon()->getOpacity(), 0);
+    driver_->step(0.1);
+    EXPECT_EQ(step.icon()->getOpacity(), 255);
+    driver_->step(0.25);
+    EXPECT_EQ(step.tool()->getPosition(), Vec2(9000, 9000));
+    EXPECT_EQ(step.tool()->getScale(), 1.0f) << "a parked tool is not hidden";
+    EXPECT_FALSE(step.isDone());
+    EXPECT_TRUE(rack.pick(1, {100, 100})) << "the tool is used again";
+}
+
+TEST_F(ToolStepTest, ATappedToolLeavesTheHandEmpty) {
+    ToolRack rack;
+    int taps = 0;
+    ToolStep::Setup tapped = setup({}, CounterRule::set(0, 255), 0);
+    tapped.number = 4;
+    tapped.icon->setPosition(Vec2(300, 100));
+    tapped.tap = true;
+    tapped.onPick = [&taps] { ++taps; };
+    ToolStep& machine = rack.add(std::move(tapped));
+    ToolStep& dragged = rack.add(setup({{400, 100}}, CounterRule::set(0, 255), 0));
+
+    EXPECT_TRUE(rack.pick(1, {300, 100}));
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(rack.held(), 0);
+    EXPECT_FALSE(machine.isHeld());
+    EXPECT_EQ(machine.icon()->getScale(), 1.0f);
+    EXPECT_EQ(machine.tool()->getPosition(), Vec2(100, 100));
+    EXPECT_TRUE(rack.pick(2, {100, 100}));
+    EXPECT_EQ(rack.held(), dragged.number());
+    EXPECT_TRUE(rack.ownedBy(2));
+}
+
+TEST_F(ToolStepTest, TheSceneSendsTheHeldToolHomeWhicheverTouchHoldsIt) {
+    ToolRack rack;
+    ToolStep& step = rack.add(setup({{400, 100}}, CounterRule::set(0, 255), 0));
+    EXPECT_FALSE(rack.releaseHeld());
+    ASSERT_TRUE(rack.pick(7, {100, 100}));
+    rack.move(7, {150, 300});
+    EXPECT_TRUE(rack.releaseHeld());
+    EXPECT_EQ(rack.held(), 0);
+    EXPECT_FALSE(step.isHeld());
+    driver_->step(0.6);
+    EXPECT_EQ(step.tool()->getPosition(), Vec2(100, 100));
+    EXPECT_EQ(step.icon()->getScale(), 1.0f);
+    EXPECT_TRUE(rack.pick(8, {100, 100}));
 }
 
 }  // namespace

@@ -126,10 +126,12 @@ void CarRepairLevel3::createPanel() {
         std::snprintf(iconName, sizeof iconName, i == Pump ? "Leve3_PanelTool%d.png" : "Level3_UseTool%d.png",
                       i + 1);
         std::snprintf(useName, sizeof useName, "Level3_UseTool%d.png", i + 1);
-        addTool(panel_, iconName, useName, kIconHomes[i], kPanelZ);
+        // The hammer, the spray and the torch are held at the finger.
+        const bool atFinger = i == Hammer || i == Spray || i == Torch;
+        addTool(panel_, iconName, useName, kIconHomes[i], kPanelZ, atFinger ? Vec2() : kDragOffset);
         icon(i)->setScale(kIconScale);
         icon(i)->setOpacity(kWaiting);
-        if (i == Hammer || i == Spray || i == Torch) useTool(i)->setAnchorPoint(Vec2(1, 0));
+        if (atFinger) useTool(i)->setAnchorPoint(Vec2(1, 0));
     }
     createSprite(useTool(Pump), "Level3_UseTool1Pipe.png", Vec2(148, 80), 0, 1, 1);
     oilStream_ = createSprite(useTool(OilCan), "Level3_OilAnim1.png", Vec2(-10, 147), 0, 0.0f, 0.0f);
@@ -177,7 +179,7 @@ void CarRepairLevel3::showIndication() {
             if (untreated(targets[i])) arrows_[i]->setPosition(targets[i]->getPosition() + lift);
         }
     };
-    switch (heldTool_) {
+    switch (heldTool()) {
         case Pump:
             over(tyreTargets_, kOverTyre);
             break;
@@ -205,47 +207,38 @@ void CarRepairLevel3::showIndication() {
 
 bool CarRepairLevel3::onTouchesBegan(Touch* touch, Event*) {
     if (!beginTouch(touch)) return true;
-    if (pickTool() < 0) return true;
+    if (pickTool(touch) < 0) return true;
     showIndication();
-    if (heldTool_ == Torch) toolLoop_.start("gas welding.mp3");
+    if (heldTool() == Torch) toolLoop_.start("gas welding.mp3");
     return true;
 }
 
-void CarRepairLevel3::onTouchesMoved(Touch* touch, Event*) {
-    moveTouch(touch);
-    if (heldTool_ == -1) return;
-    const bool atFinger = heldTool_ == Hammer || heldTool_ == Spray || heldTool_ == Torch;
-    dragHeldTool(atFinger ? Vec2() : kDragOffset);
-    Sprite* tool = useTool(heldTool_);
-    switch (heldTool_) {
+void CarRepairLevel3::toolMoved(int held) {
+    Sprite* tool = useTool(held);
+    // Each target in turn, against the boxes as they stand after the hits
+    // before it.
+    auto hitEach = [](const auto& targets, const Node* by, auto treat) {
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (untreated(targets[i]) && kit::boxesMeet(by, targets[i])) treat(int(i));
+        }
+    };
+    switch (held) {
         case Pump:
             probe_->setPosition(tool->getPosition() + kPumpProbe);
-            for (int i = 0; i < 2; ++i) {
-                if (untreated(tyreTargets_[size_t(i)]) && kit::boxesMeet(probe_, tyreTargets_[size_t(i)]))
-                    pumpTyre(i);
-            }
+            hitEach(tyreTargets_, probe_, [this](int i) { pumpTyre(i); });
             break;
         case Hammer:
-            for (int i = 0; i < kDents; ++i) {
-                if (untreated(dents_[size_t(i)]) && kit::boxesMeet(tool, dents_[size_t(i)])) hammerDent(i);
-            }
+            hitEach(dents_, tool, [this](int i) { hammerDent(i); });
             break;
         case OilCan:
             if (funnel_->getTag() != kPoured && kit::boxesMeet(tool, funnel_)) pourOil();
             break;
         case Spray:
-            for (int i = 0; i < kDamages; ++i) {
-                if (untreated(damages_[size_t(i)]) && kit::boxesMeet(tool, damages_[size_t(i)]))
-                    sprayDamage(i);
-            }
+            hitEach(damages_, tool, [this](int i) { sprayDamage(i); });
             break;
         case Torch:
             probe_->setPosition(tool->getPosition() + kTorchProbe);
-            for (int i = 0; i < kScratches; ++i) {
-                if (untreated(scratches_[size_t(i)]) && kit::boxesMeet(probe_, scratches_[size_t(i)])) {
-                    torchScratch(i);
-                }
-            }
+            hitEach(scratches_, probe_, [this](int i) { torchScratch(i); });
             break;
         case Towel:
             polish();

@@ -45,7 +45,6 @@ public:
     void TyrePressureIncrease();
 
     bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
 
     int pressure() const { return pressure_; }
     const kit::BuiltCar& getCar() const { return car_; }
@@ -65,6 +64,7 @@ public:
 
 private:
     void hideIndication() override;
+    void toolMoved(int held) override;
     void pumpTyre(int i);
     void tyreFull();
     void hammerDent(int i);

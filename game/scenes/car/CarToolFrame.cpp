@@ -6,7 +6,6 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/Feedback.h"
 #include "game/app/SpriteHelpers.h"
-#include "game/scenes/kit/ToolStep.h"
 
 using namespace eng;
 
@@ -43,7 +42,6 @@ CarToolFrame::CarToolFrame(FrameScene scene) : LevelFrame(scene), values_(carToo
 bool CarToolFrame::buildToolFrame() {
     if (!buildFrame(values_.background)) return false;
     createSprite(this, "CW_light.png", kLightPoint[isLandscapeDesign() ? 0 : 1], 0, 1.0f, 1.0f);
-    heldTool_ = -1;
     return true;
 }
 
@@ -54,97 +52,109 @@ Sprite* CarToolFrame::makeArrow(Node* parent, int z) {
     return arrow;
 }
 
-void CarToolFrame::addTool(Node* iconParent, const std::string& iconFile, const std::string& useFile,
-                           const Vec2& home, int iconZ) {
+kit::ToolStep::Setup CarToolFrame::toolSetup(Node* iconParent, const std::string& iconFile,
+                                             const std::string& useFile, const Vec2& home, int iconZ) {
     const Vec2 start = values_.offer == Offer::SlideIn ? home - Vec2(kSlide, 0) : home;
-    icons_.push_back(createSprite(iconParent, iconFile, start, unsigned(iconZ), 1.0f, 1.0f));
-    useTools_.push_back(createSprite(this, useFile, kParked, unsigned(values_.parkedZ), 1.0f, 1.0f));
-    iconHomes_.push_back(home);
+    kit::ToolStep::Setup s;
+    s.number = rack_.count() + 1;
+    s.icon = createSprite(iconParent, iconFile, start, unsigned(iconZ), 1.0f, 1.0f);
+    s.tool = createSprite(this, useFile, kParked, unsigned(values_.parkedZ), 1.0f, 1.0f);
+    s.home = home;
+    s.grip = values_.pickOffset;
+    s.iconHide = kit::ToolStep::IconHide::Opacity;
+    s.finish = kit::ToolStep::Finish::ByScene;
+    s.heldZ = kHeldZ;
+    // A tool once held keeps its z-order on the way home.
+    s.restZ = kHeldZ;
+    s.tripSeconds = values_.homeSeconds;
+    s.iconBackAfter = values_.iconBackDelay;
+    s.ease = kit::ToolStep::Ease::None;
+    s.stopToolOnRelease = true;
+    s.rest = kit::ToolStep::Rest::Parked;
+    s.parkAt = kParked;
+    return s;
 }
 
-int CarToolFrame::offeredIconUnderTouch() const {
-    if (heldTool_ != -1) return -1;
-    for (size_t i = 0; i < icons_.size(); ++i) {
-        const Sprite* icon = icons_[i];
-        if (icon->getOpacity() == kOffered && icon->getBoundingBox().containsPoint(touchPoint()))
-            return int(i);
-    }
-    return -1;
+void CarToolFrame::addTool(Node* iconParent, const std::string& iconFile, const std::string& useFile,
+                           const Vec2& home, int iconZ, const Vec2& dragGrip) {
+    kit::ToolStep::Setup s = toolSetup(iconParent, iconFile, useFile, home, iconZ);
+    s.moveGrip = dragGrip;
+    const int tool = s.number - 1;
+    s.onMove = [this, tool](const Vec2&) { toolMoved(tool); };
+    rack_.add(std::move(s));
 }
 
-int CarToolFrame::pickTool() {
-    const int i = offeredIconUnderTouch();
-    if (i < 0) return -1;
+void CarToolFrame::addTapTool(Node* iconParent, const std::string& iconFile, const std::string& useFile,
+                              const Vec2& home, int iconZ, std::function<void()> onTap) {
+    kit::ToolStep::Setup s = toolSetup(iconParent, iconFile, useFile, home, iconZ);
+    s.tap = true;
+    s.onPick = std::move(onTap);
+    rack_.add(std::move(s));
+}
+
+int CarToolFrame::pickTool(Touch* touch) {
+    if (!rack_.pick(touch->getID(), touchPoint())) return -1;
     TapItem();
-    heldTool_ = i;
-    icons_[size_t(i)]->setOpacity(kInHand);
-    Sprite* tool = useTools_[size_t(i)];
-    // A tool picked again while it still flies home from the last use would
-    // otherwise be parked out of the finger by that trip's end.
-    kit::stopTrips(tool);
-    tool->setPosition(touchPoint() + values_.pickOffset);
-    tool->setLocalZOrder(kHeldZ);
-    return heldTool_;
+    return heldTool();
 }
 
-void CarToolFrame::dragHeldTool(const Vec2& offset) {
-    if (heldTool_ == -1) return;
-    Sprite* tool = useTools_[size_t(heldTool_)];
-    tool->setPosition(touchPoint() + offset);
-    tool->setLocalZOrder(kHeldZ);
+void CarToolFrame::letGoOfTool() {
+    if (kit::ToolStep* s = rack_.heldStep()) s->letGo();
+    rack_.clear();
 }
 
 void CarToolFrame::offerTool(int i, float seconds) {
-    Sprite* icon = icons_[size_t(i)];
+    Sprite* panelIcon = icon(i);
     if (values_.offer == Offer::SlideIn) {
-        icon->runAction(MoveBy::create(seconds, Vec2(kSlide, 0)));
+        panelIcon->runAction(MoveBy::create(seconds, Vec2(kSlide, 0)));
     } else {
-        icon->setOpacity(kOffered);
+        panelIcon->setOpacity(kOffered);
     }
 }
 
 void CarToolFrame::retireTool(int i, float seconds) {
-    Sprite* icon = icons_[size_t(i)];
+    Sprite* panelIcon = icon(i);
     if (values_.offer == Offer::SlideIn) {
-        icon->runAction(MoveBy::create(seconds, Vec2(-kSlide, 0)));
+        panelIcon->runAction(MoveBy::create(seconds, Vec2(-kSlide, 0)));
         return;
     }
-    icon->stopAllActions();
-    icon->setOpacity(values_.retiredMark);
+    panelIcon->stopAllActions();
+    panelIcon->setOpacity(values_.retiredMark);
 }
 
 void CarToolFrame::toolTouchEnd() {
     toolLoop_.stop();
     playSFX("");
     hideIndication();
-    if (heldTool_ == -1) return;
+    if (rack_.held() == 0) return;
     if (values_.releaseHold > 0.0f) HoldTouchOFF(values_.releaseHold);
-    const size_t i = size_t(heldTool_);
-    Sprite* tool = useTools_[i];
-    tool->stopAllActions();
-    kit::opacityAfter(icons_[i], values_.iconBackDelay, kOffered);
-    kit::runTrip(tool, Sequence::create(MoveTo::create(values_.homeSeconds, iconHomes_[i]),
-                                        Place::create(kParked), nullptr));
-    heldTool_ = -1;
+    rack_.releaseHeld();
 }
 
 void CarToolFrame::endLevelWithPanel(Node* panel) {
     playSFX("");
     runFinishSequence();
-    const int last = heldTool_;
+    const int last = heldTool();
     toolTouchEnd();
     if (last >= 0) {
-        Sprite* tool = useTools_[size_t(last)];
+        Sprite* tool = useTool(last);
         tool->stopAllActions();
         tool->setPosition(kParked);
-        icons_[size_t(last)]->stopAllActions();
-        icons_[size_t(last)]->setOpacity(kWaiting);
+        icon(last)->stopAllActions();
+        icon(last)->setOpacity(kWaiting);
     }
     if (panel) panel->runAction(MoveBy::create(kPanelLeaveSeconds, Vec2(-kPanelLeaves, 0)));
 }
 
+void CarToolFrame::onTouchesMoved(Touch* touch, Event*) {
+    moveTouch(touch);
+    rack_.move(touch->getID(), touchPoint());
+}
+
 void CarToolFrame::onTouchesEnded(Touch* touch, Event* event) {
     LevelFrame::onTouchesEnded(touch, event);
+    // Another finger's lift leaves the tool in the finger that holds it.
+    if (rack_.held() != 0 && !rack_.ownedBy(touch->getID())) return;
     if (values_.soundOffFirstOnRelease) playSFX("");
     toolTouchEnd();
 }

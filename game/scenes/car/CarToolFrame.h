@@ -4,16 +4,24 @@
 // completion step that sparkles, sends the tool home and offers the next
 // tool, the jumping indication arrows and the tool's loop sound.
 //
+// The tools are the kit's tool steps in a rack: the rack knows which touch
+// holds which tool, picks an icon at 255 under the finger, holds the use
+// tool at its grip, sends it home and shows its icon again. What stays here
+// is the car games' own: the panel's offer and retire marks (an icon that
+// slides in and out, or lights and dims), the arrows, and the end of a use
+// that a timed sub-step calls itself.
+//
 // Each scene names its row of the value table (how a tool is offered and
 // retired, where the tool stands from the finger, how fast it goes home)
-// and fills the tool lists; its own targets and sub-steps stay in the
-// scene.
+// and adds its tools; its own targets and sub-steps stay in the scene,
+// which hears of every move of the held tool through toolMoved().
 #pragma once
 
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "game/scenes/kit/Kit.h"
+#include "game/scenes/kit/ToolStep.h"
 #include "game/scenes/shell/LevelFrame.h"
 
 namespace eng {
@@ -47,17 +55,20 @@ public:
     static constexpr float kPanelLeaves = 1500.0f;
     static const eng::Vec2 kLightPoint[2];
 
+    void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
     void onTouchesEnded(eng::Touch* touch, eng::Event* event) override;
 
     // Ends the current tool use: the loop and the last one-shot stop, the
     // arrows go, and a held tool flies home while its icon shows again.
     void toolTouchEnd();
 
-    int heldTool() const { return heldTool_; }
-    eng::Sprite* icon(int i) const { return icons_[size_t(i)]; }
-    eng::Sprite* useTool(int i) const { return useTools_[size_t(i)]; }
-    const eng::Vec2& iconHome(int i) const { return iconHomes_[size_t(i)]; }
-    int toolCount() const { return int(icons_.size()); }
+    // The tool in the finger, -1 when none; tools count from 0 in panel
+    // order.
+    int heldTool() const { return rack_.held() - 1; }
+    eng::Sprite* icon(int i) const { return step(i).icon(); }
+    eng::Sprite* useTool(int i) const { return step(i).tool(); }
+    const eng::Vec2& iconHome(int i) const { return step(i).setup().home; }
+    int toolCount() const { return rack_.count(); }
     const kit::LoopSound& toolLoop() const { return toolLoop_; }
     const CarToolValues& toolValues() const { return values_; }
 
@@ -68,23 +79,29 @@ public:
 protected:
     explicit CarToolFrame(FrameScene scene);
 
-    // The level frame's build up to the buttons, the background, the light
-    // and held tool -1.
+    // The level frame's build up to the buttons, the background and the
+    // light; the hand starts empty.
     bool buildToolFrame();
 
     // Adds a tool: its icon on the panel parent, its use tool parked in
-    // this layer. Icons of a SlideIn scene start 1000 left of their home.
+    // this layer, held at the touch + `dragGrip` while dragged. Icons of a
+    // SlideIn scene start 1000 left of their home.
     void addTool(eng::Node* iconParent, const std::string& iconFile, const std::string& useFile,
-                 const eng::Vec2& home, int iconZ);
+                 const eng::Vec2& home, int iconZ, const eng::Vec2& dragGrip);
+    // A tool that is tapped, not dragged: picking its icon runs `onTap`.
+    void addTapTool(eng::Node* iconParent, const std::string& iconFile, const std::string& useFile,
+                    const eng::Vec2& home, int iconZ, std::function<void()> onTap);
 
-    // The first icon at 255 under the touch point; -1 when there is none
-    // or a tool is already held.
-    int offeredIconUnderTouch() const;
-    // That icon taken into the finger (its use tool at the touch point plus
-    // the scene's pick offset); -1 when nothing is picked.
-    int pickTool();
-    // The held use tool follows the finger at the offset.
-    void dragHeldTool(const eng::Vec2& offset);
+    // The first icon at 255 under the touch point taken into the finger of
+    // this touch (its use tool at the touch point plus the scene's pick
+    // offset), or tapped; the held tool, -1 when nothing is held.
+    int pickTool(eng::Touch* touch);
+    // The held tool's move, after it has followed the finger: the scene's
+    // hit test for it.
+    virtual void toolMoved(int tool) { (void)tool; }
+    // A sub-step keeps the held tool where it is and empties the hand
+    // without sending it home (a plug that stays in its hole).
+    void letGoOfTool();
     // Offers the tool: slides its icon in over `seconds`, or lights it.
     void offerTool(int i, float seconds = 0.2f);
     // Retires a tool whose targets are all done.
@@ -96,12 +113,13 @@ protected:
     // second step).
     virtual void hideIndication() {}
 
-    std::vector<eng::Sprite*> icons_;
-    std::vector<eng::Sprite*> useTools_;
-    std::vector<eng::Vec2> iconHomes_;
-    int heldTool_ = -1;
     kit::LoopSound toolLoop_;
 
 private:
+    kit::ToolStep::Setup toolSetup(eng::Node* iconParent, const std::string& iconFile,
+                                   const std::string& useFile, const eng::Vec2& home, int iconZ);
+    const kit::ToolStep& step(int i) const { return *rack_.step(i + 1); }
+
+    kit::ToolRack rack_;
     const CarToolValues& values_;
 };

@@ -125,7 +125,12 @@ void CarWashLevel2::createPanel() {
     panelPicture_ = createSprite(panel_, "Panel.png", kPanelPicture[row], 0, 1, 1);
     for (int i = 0; i < ToolCount; ++i) {
         const StepRow& step = kSteps[i];
-        addTool(panel_, step.icon, step.use, Vec2(200.0f + 120.0f * float(i), kIconY[row]), kPanelZ);
+        const Vec2 home(200.0f + 120.0f * float(i), kIconY[row]);
+        if (i == Machine) {
+            addTapTool(panel_, step.icon, step.use, home, kPanelZ, [this] { runMachine(); });
+        } else {
+            addTool(panel_, step.icon, step.use, home, kPanelZ, Vec2());
+        }
         icon(i)->setScale(step.iconScale);
         icon(i)->setOpacity(i == Shower ? kOffered : kWaiting);
     }
@@ -137,8 +142,9 @@ void CarWashLevel2::createPanel() {
 }
 
 Rect CarWashLevel2::hitRect() const {
-    const Vec2 at = heldTool_ >= 0 ? useTool(heldTool_)->getPosition() : Vec2();
-    const Size size = heldTool_ == Shower ? kShowerRect : heldTool_ == Soap ? kSoapRect : kWipeRect;
+    const int held = heldTool();
+    const Vec2 at = held >= 0 ? useTool(held)->getPosition() : Vec2();
+    const Size size = held == Shower ? kShowerRect : held == Soap ? kSoapRect : kWipeRect;
     return Rect(at.x, at.y, size.width, size.height);
 }
 
@@ -155,15 +161,9 @@ bool CarWashLevel2::onTouchesBegan(Touch* touch, Event*) {
     if (!beginTouch(touch)) return true;
     // The background carries the waits before the next icon lights.
     if (getBackground() && getBackground()->getNumberOfRunningActions() > 0) return true;
-    const int i = offeredIconUnderTouch();
+    // The machine is tapped: it leaves the hand empty.
+    const int i = pickTool(touch);
     if (i < 0) return true;
-    if (i == Machine) {
-        TapItem();
-        heldTool_ = Machine;
-        runMachine();
-        return true;
-    }
-    pickTool();
     if (kSteps[i].loop) toolLoop_.start(kSteps[i].loop);
     if (i == Shower) shower_->resetSystem();
     if (i == Soap) soap_->resetSystem();
@@ -171,17 +171,13 @@ bool CarWashLevel2::onTouchesBegan(Touch* touch, Event*) {
     return true;
 }
 
-void CarWashLevel2::onTouchesMoved(Touch* touch, Event*) {
-    moveTouch(touch);
-    if (heldTool_ == -1) return;
-    dragHeldTool(Vec2());
-    const Vec2 tool = useTool(heldTool_)->getPosition();
+void CarWashLevel2::toolMoved(int held) {
+    const Vec2 tool = useTool(held)->getPosition();
     shower_->setPosition(tool + kParticleFromTool);
     soap_->setPosition(touchPoint() + kSoapFromTouch);
     steam_->setPosition(tool + kParticleFromTool);
-    if (heldTool_ == Dryer) return dryerContact();
-    if (heldTool_ == Shower || heldTool_ == Soap || heldTool_ == FirstWipe || heldTool_ == SecondWipe)
-        treatMarkers();
+    if (held == Dryer) return dryerContact();
+    if (held == Shower || held == Soap || held == FirstWipe || held == SecondWipe) treatMarkers();
 }
 
 // ---- the marker steps ----
@@ -201,7 +197,7 @@ void CarWashLevel2::treat(Sprite* marker) {
     size_t index = 0;
     while (index < markers_.size() && markers_[index] != marker) ++index;
     const Vec2 home = kMarkerPoints[index];
-    if (heldTool_ == Shower) {
+    if (heldTool() == Shower) {
         marker->stopAllActions();
         marker->setTexture("CW_Water-Drop.png");
         marker->setTag(kTreated);
@@ -215,7 +211,7 @@ void CarWashLevel2::treat(Sprite* marker) {
         dirt->setOpacity(dirt->getOpacity() >= kShowerFloor ? uint8_t(dirt->getOpacity() - kShowerWash) : 0);
         return;
     }
-    if (heldTool_ == Soap) {
+    if (heldTool() == Soap) {
         marker->stopAllActions();
         marker->setTexture("CW_Bubble.png");
         marker->setTag(kTreated);
@@ -238,7 +234,7 @@ void CarWashLevel2::treat(Sprite* marker) {
 }
 
 void CarWashLevel2::endMarkerStep() {
-    const int step = heldTool_;
+    const int step = heldTool();
     for (Sprite* marker : markers_) marker->setTag(-1);
     if (step == Soap) {
         dirt_[1]->setOpacity(0);
@@ -318,7 +314,6 @@ void CarWashLevel2::runMachine() {
         Animate::create(Animation::createWithFiles(
             {"CW_CurtainAnimaiton_02.png", "CW_CurtainAnimaiton_03.png"}, 0.2f, 9)),
         CallFunc::create([this] { curtain_->setTexture("CW_CurtainAnimaiton_01.png"); }), nullptr));
-    heldTool_ = -1;
     HoldTouchOFF(3.0f);
 }
 

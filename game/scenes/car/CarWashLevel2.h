@@ -31,7 +31,6 @@ public:
     void createPanel();
 
     bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
 
     eng::Sprite* getMarker(int i) const { return markers_[size_t(i)]; }
     const eng::Vec2& markerPoint(int i) const;
@@ -48,6 +47,7 @@ public:
 
 private:
     void hideIndication() override;
+    void toolMoved(int held) override;
     void treatMarkers();
     void treat(eng::Sprite* marker);
     void endMarkerStep();

@@ -105,7 +105,7 @@ void TyreRepair::createCar() {
     for (size_t t = 0; t < 2; ++t) trayHomes_[t] = home(kTools[0]);
     for (int i = 0; i < ToolCount; ++i) {
         const ToolRow& row = kTools[i];
-        addTool(this, row.icon, row.use, home(row), kToolZ);
+        addTool(this, row.icon, row.use, home(row), kToolZ, kDragOffset);
         if (i < 2) {
             trays_[size_t(i)] = createSprite(this, kTrayPictures[i], trayHomes_[size_t(i)] - Vec2(kSlide, 0),
                                              kTrayZ, 1.0f, 1.0f);
@@ -198,7 +198,7 @@ Vec2 TyreRepair::targetOf(int tool, int k) const { return centreIn(targetNode(to
 bool TyreRepair::onTouchesBegan(Touch* touch, Event*) {
     if (!beginTouch(touch)) return true;
     if (tyreLayer_->getScaleX() != 0.0f) {
-        if (tyreLayer_->getScaleX() == 1.0f && heldTool_ == -1 && pickTool() >= 0) showIndicationOnBegin();
+        if (tyreLayer_->getScaleX() == 1.0f && pickTool(touch) >= 0) showIndicationOnBegin();
         return true;
     }
     const Vec2 p = touchPoint();
@@ -225,7 +225,7 @@ void TyreRepair::openTyre(int k) {
 
 void TyreRepair::showIndicationOnBegin() {
     for (int k = 0; k < kHoles; ++k) {
-        if (needs(heldTool_, k)) holeArrows_[size_t(k)]->setOpacity(255);
+        if (needs(heldTool(), k)) holeArrows_[size_t(k)]->setOpacity(255);
     }
 }
 
@@ -233,16 +233,13 @@ void TyreRepair::hideIndication() {
     for (Sprite* arrow : holeArrows_) arrow->setOpacity(0);
 }
 
-void TyreRepair::onTouchesMoved(Touch* touch, Event*) {
-    moveTouch(touch);
-    if (heldTool_ == -1) return;
-    dragHeldTool(kDragOffset);
-    Sprite* tool = useTool(heldTool_);
-    if (heldTool_ == Spray || heldTool_ == Towel) tool->setRotation(0.0f);
+void TyreRepair::toolMoved(int held) {
+    Sprite* tool = useTool(held);
+    if (held == Spray || held == Towel) tool->setRotation(0.0f);
     for (int k = 0; k < kHoles; ++k) {
-        if (!needs(heldTool_, k) || !tool->getBoundingBox().containsPoint(targetOf(heldTool_, k))) continue;
+        if (!needs(held, k) || !tool->getBoundingBox().containsPoint(targetOf(held, k))) continue;
         for (Sprite* arrow : holeArrows_) arrow->setOpacity(0);
-        treat(heldTool_, k);
+        treat(held, k);
         return;
     }
 }
@@ -261,7 +258,6 @@ void TyreRepair::treat(int tool, int k) {
 bool TyreRepair::handOver(int tool, const Vec2& sparkleAt, bool (TyreRepair::*done)(int) const) {
     setParticle(this, sparkleAt, false);
     toolTouchEnd();
-    heldTool_ = -1;
     if (!bothHoles(done)) return false;
     retireTool(tool, kPanelSlide);
     if (tool == Glue) {
@@ -352,13 +348,13 @@ void TyreRepair::glueHole(int k) {
 }
 
 void TyreRepair::plugHole(int k) {
-    Sprite* tool = useTool(heldTool_);
+    Sprite* tool = useTool(heldTool());
     playSFX("black part put on tyre.mp3");
     plugs_[size_t(k)]->setOpacity(255);
     setParticle(this, tool->getPosition(), false);
     tool->setPosition(kParked);
     // Each plug icon serves once per car tyre: it stays at 0.
-    heldTool_ = -1;
+    letGoOfTool();
     if (bothHoles(&TyreRepair::plugged)) {
         for (int p = FirstPlug; p <= LastPlug; ++p) retireTool(p, kPlugSlide);
         trayOut(PlugTray, kPanelSlide);
@@ -393,7 +389,6 @@ void TyreRepair::paintDone(int k) {
     playSFX("");
     setParticle(this, targetOf(Paint, k), false);
     toolTouchEnd();
-    heldTool_ = -1;
     if (!bothHoles(&TyreRepair::painted)) return;
     carTyres_[size_t(whichTyre_ - 1)]->setTexture("CW_Tyre.png");
     retireTool(Paint, kPanelSlide);

@@ -43,7 +43,6 @@ public:
     void ResetTyreLayer();
 
     bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
-    void onTouchesMoved(eng::Touch* touch, eng::Event* event) override;
 
     int tyresDone() const { return getTag(); }
     int whichTyre() const { return whichTyre_; }
@@ -65,6 +64,7 @@ public:
 
 private:
     void hideIndication() override;
+    void toolMoved(int held) override;
     void openTyre(int k);
     void treat(int tool, int k);
     void pullScrew(int k);

@@ -145,6 +145,10 @@ void ToolStep::hideIcon() {
 }
 
 void ToolStep::pick(const Vec2& point) {
+    if (setup_.tap) {
+        if (setup_.onPick) setup_.onPick();
+        return;
+    }
     stopTrips(setup_.tool);
     stopTrips(setup_.icon);
     if (setup_.hides) stopTrips(setup_.hides);
@@ -161,7 +165,7 @@ void ToolStep::pick(const Vec2& point) {
 
 bool ToolStep::move(const Vec2& point) {
     if (!held_) return false;
-    if (setup_.tool) setup_.tool->setPosition(point + setup_.grip);
+    if (setup_.tool) setup_.tool->setPosition(point + setup_.moveGrip.value_or(setup_.grip));
     if (setup_.probe) setup_.probe->setPosition(point + setup_.probeOffset);
     if (setup_.onMove) setup_.onMove(point);
     if (setup_.loopFrom == LoopFrom::FirstMove && !setup_.loopSound.empty()) loop_.start(setup_.loopSound);
@@ -199,8 +203,10 @@ void ToolStep::release() {
     loop_.stop();
     if (!held_) return;
     held_ = false;
-    tripHome(setup_.home, setup_.tripSeconds, setup_.tool != setup_.icon ? setup_.tripSeconds : -1.0f);
-    iconBack(setup_.tripSeconds);
+    if (setup_.stopToolOnRelease && setup_.tool) setup_.tool->stopAllActions();
+    const bool hides = setup_.rest == Rest::Hidden && setup_.tool != setup_.icon;
+    tripHome(setup_.home, setup_.tripSeconds, hides ? setup_.tripSeconds : -1.0f);
+    iconBack(setup_.iconBackAfter >= 0.0f ? setup_.iconBackAfter : setup_.tripSeconds);
     if (setup_.onRelease) setup_.onRelease();
 }
 
@@ -211,10 +217,14 @@ void ToolStep::tripHome(const Vec2& to, float seconds, float hideAfter) {
     if (!tool) return;
     tool->setLocalZOrder(setup_.restZ);
     ActionInterval* move = MoveTo::create(seconds, to);
-    ActionInterval* eased = setup_.ease == Ease::BackOut
-                                ? static_cast<ActionInterval*>(EaseBackOut::create(move))
-                                : static_cast<ActionInterval*>(EaseBackIn::create(move));
-    runTrip(tool, eased);
+    ActionInterval* eased = move;
+    if (setup_.ease == Ease::BackOut) eased = EaseBackOut::create(move);
+    if (setup_.ease == Ease::BackIn) eased = EaseBackIn::create(move);
+    if (setup_.rest == Rest::Parked) {
+        runTrip(tool, Sequence::create(eased, Place::create(setup_.parkAt), nullptr));
+    } else {
+        runTrip(tool, eased);
+    }
     if (hideAfter >= 0.0f) tripAfter(tool, hideAfter, ScaleTo::create(0.0f, 0.0f));
 }
 
@@ -259,6 +269,7 @@ bool ToolRack::pick(int touchId, const Vec2& point) {
     for (const auto& s : steps_) {
         if (!s->canPick(point)) continue;
         s->pick(point);
+        if (!s->isHeld()) return true;  // a tap
         held_ = s->number();
         owner_ = touchId;
         return true;
@@ -286,6 +297,12 @@ void ToolRack::move(int touchId, const Vec2& point) {
 bool ToolRack::end(int touchId) {
     if (held_ != 0 && owner_ != touchId) return false;
     for (const auto& s : steps_) s->stopSound();
+    releaseHeld();
+    return true;
+}
+
+bool ToolRack::releaseHeld() {
+    if (held_ == 0) return false;
     if (ToolStep* s = heldStep()) s->release();
     clear();
     return true;

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,12 +86,17 @@ public:
     // Which open targets under the probe a move changes.
     enum class Hits { First, Every };
     // When the step ends once every target is done: in the move that did
-    // the last one, or in the move after it.
-    enum class Finish { SameMove, NextMove };
+    // the last one, or in the move after it. ByScene: the targets never end
+    // it; the scene's own timed sub-steps end each use (a tool that is used
+    // again and again).
+    enum class Finish { SameMove, NextMove, ByScene };
     // When the tool's loop sound starts.
     enum class LoopFrom { Pick, FirstMove };
     // The easing of the trip home.
-    enum class Ease { BackOut, BackIn };
+    enum class Ease { BackOut, BackIn, None };
+    // Where a released tool ends after its trip home: hidden at scale 0 in
+    // its home, or jumped on to a parking point.
+    enum class Rest { Hidden, Parked };
 
     struct Setup {
         int number = 0;               // the scene's held-tool number
@@ -114,6 +120,19 @@ public:
         int heldZ = 1000;
         int restZ = 100;
         float tripSeconds = 0.5f;
+        // While dragged, the tool at the touch + moveGrip (unset: grip).
+        std::optional<eng::Vec2> moveGrip;
+        // The icon shows again this long after a release (negative: the
+        // trip time).
+        float iconBackAfter = -1.0f;
+        // A release first stops the tool's own actions (a snap's turns and
+        // shakes), so they do not ride along on the trip home.
+        bool stopToolOnRelease = false;
+        Rest rest = Rest::Hidden;
+        eng::Vec2 parkAt;  // Rest::Parked
+        // Tapped, not dragged: the pick only runs onPick and the hand stays
+        // empty.
+        bool tap = false;
 
         // An extra condition for the pick (a lock another step opens).
         std::function<bool()> pickable;
@@ -158,7 +177,8 @@ public:
     void stopSound();
 
     // The tool at its rest z-order, home in the trip time with the step's
-    // easing, and at scale 0 after `hideAfter` (negative: not hidden).
+    // easing (then on to the parking point when it rests parked), and at
+    // scale 0 after `hideAfter` (negative: not hidden).
     void tripHome(const eng::Vec2& to, float seconds, float hideAfter);
     // The icon back to its scale after `showAfter` and dimmed after `dimAfter`.
     void iconBack(float showAfter, float dimAfter = -1.0f, uint8_t dimmed = 150);
@@ -203,8 +223,13 @@ public:
     // True when this touch held the hand (or nothing was held): the scene's
     // release work belongs to it. A held tool still out goes home.
     bool end(int touchId);
+    // The scene ends the use itself (a timed sub-step's completion): the
+    // held tool goes home as on a release, whichever touch holds it. False
+    // when the hand was empty.
+    bool releaseHeld();
     // The hand is empty, without a release (a step let go of its tool).
     void clear();
+    int count() const { return int(steps_.size()); }
 
 private:
     std::vector<std::unique_ptr<ToolStep>> steps_;
