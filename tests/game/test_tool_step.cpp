@@ -1,7 +1,10 @@
 // The shared tool step and its rack on the headless driver: the counter
 // rules' exact move counts, first hit or every hit, finishing in the same
-// move or the next, the step that counts once, the tool that belongs to the
-// touch that picked it, and a pick that stops the trip still moving it.
+// move, the next or the one whose hit finished a target, N of the targets
+// and a condition, the step that counts once, again or is spent, the tool
+// kept in the finger, a loop shared by a scene's steps, the icon that may
+// not show again, the tool that belongs to the touch that picked it, and a
+// pick that stops the trip still moving it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -318,6 +321,175 @@ TEST_F(ToolStepTest, TheSceneSendsTheHeldToolHomeWhicheverTouchHoldsIt) {
     EXPECT_EQ(step.tool()->getPosition(), Vec2(100, 100));
     EXPECT_EQ(step.icon()->getScale(), 1.0f);
     EXPECT_TRUE(rack.pick(8, {100, 100}));
+}
+
+// A rinse must not end over a face that has nothing left to rinse: only a
+// hit that finishes a target ends an OnHit step.
+TEST_F(ToolStepTest, AnOnHitStepEndsOnlyInTheMoveWhoseHitFinishedATarget) {
+    for (ToolStep::Finish finish : {ToolStep::Finish::SameMove, ToolStep::Finish::OnHit}) {
+        const bool onHit = finish == ToolStep::Finish::OnHit;
+        ToolStep::Setup s = setup({{400, 100}}, CounterRule::wipe(5, 11), 0);
+        s.finish = finish;
+        int finishes = 0;
+        s.onFinish = [&finishes] { ++finishes; };
+        ToolStep step(std::move(s));
+        step.pick({200, 100});
+        step.move({200, 100});
+        EXPECT_EQ(finishes, onHit ? 0 : 1) << "already clean";
+        if (!onHit) continue;
+        EXPECT_TRUE(step.isHeld());
+        target(step, 0)->setOpacity(12);
+        step.move({200, 100});
+        EXPECT_EQ(target(step, 0)->getOpacity(), 7);
+        EXPECT_EQ(finishes, 0);
+        step.move({200, 100});
+        EXPECT_EQ(finishes, 1);
+        EXPECT_FALSE(step.isHeld());
+    }
+}
+
+// The mask is rubbed in at 87 of its 97 markers, and only while its overlay
+// is the one being rubbed in.
+TEST_F(ToolStepTest, AStepEndsAtNOfItsTargetsOnceItsConditionHolds) {
+    ToolStep::Setup s =
+        setup({{400, 100}, {500, 100}, {600, 100}, {700, 100}}, CounterRule::set(255, 150), 255);
+    s.finishAt = 3;
+    bool condition = false;
+    s.finishable = [&condition] { return condition; };
+    int finishes = 0;
+    s.onFinish = [&finishes] { ++finishes; };
+    ToolStep step(std::move(s));
+    step.pick({200, 100});
+    for (float x : {200.0f, 300.0f}) step.move({x, 100});
+    EXPECT_EQ(step.doneTargets(), 2);
+    step.move({400, 100});
+    EXPECT_EQ(step.doneTargets(), 3);
+    EXPECT_EQ(finishes, 0) << "held off by the condition";
+    condition = true;
+    step.move({900, 900});
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(target(step, 3)->getOpacity(), 255);
+    EXPECT_FALSE(step.isHeld());
+}
+
+// Never: the step counts once. Anew: the icon hands the tool out again and
+// it counts again on targets made open again. Spent: it is handed out again
+// but only moves, marking nothing.
+TEST_F(ToolStepTest, AFinishedStepIsPickedNeverAgainAnewOrSpent) {
+    for (ToolStep::Again again : {ToolStep::Again::Never, ToolStep::Again::Anew, ToolStep::Again::Spent}) {
+        ToolRack rack;
+        ToolStep::Setup s = setup({{400, 100}}, CounterRule::set(0, 255), 0);
+        s.finish = ToolStep::Finish::OnHit;
+        s.again = again;
+        int finishes = 0;
+        s.onFinish = [&finishes] { ++finishes; };
+        ToolStep& step = rack.add(std::move(s));
+        ASSERT_TRUE(rack.pick(1, {100, 100}));
+        rack.move(1, {200, 100});
+        EXPECT_EQ(finishes, 1);
+        rack.end(1);
+        step.iconBack(0.0f);
+        driver_->stepFrames(2);
+        target(step, 0)->setOpacity(0);
+        const bool picked = rack.pick(1, {100, 100});
+        EXPECT_EQ(picked, again != ToolStep::Again::Never);
+        if (!picked) continue;
+        rack.move(1, {200, 100});
+        const bool anew = again == ToolStep::Again::Anew;
+        EXPECT_EQ(finishes, anew ? 2 : 1);
+        EXPECT_EQ(target(step, 0)->getOpacity(), anew ? 255 : 0);
+        EXPECT_EQ(step.tool()->getPosition(), Vec2(200, 100));
+        EXPECT_TRUE(step.isDone());
+        EXPECT_EQ(rack.held(), anew ? 0 : 3);
+    }
+}
+
+// The steamer counts on the face and stays in the finger, its sound on,
+// until the finger lifts; only then does it fly home.
+TEST_F(ToolStepTest, AToolKeptAtItsFinishFollowsTheFingerUntilTheTouchEnds) {
+    for (bool keeps : {false, true}) {
+        ToolRack rack;
+        ToolStep::Setup s = setup({{400, 100}}, CounterRule::touch(), 0);
+        s.finish = ToolStep::Finish::OnHit;
+        s.keepsTool = keeps;
+        s.loopSound = "Particle_Sound.mp3";
+        int finishes = 0;
+        s.onFinish = [&finishes] { ++finishes; };
+        ToolStep& step = rack.add(std::move(s));
+        ASSERT_TRUE(rack.pick(1, {100, 100}));
+        rack.move(1, {200, 100});
+        EXPECT_EQ(finishes, 1) << keeps;
+        EXPECT_EQ(rack.held(), keeps ? 3 : 0);
+        rack.move(1, {250, 300});
+        EXPECT_EQ(finishes, 1) << keeps;
+        EXPECT_EQ(step.tool()->getPosition(), keeps ? Vec2(250, 300) : Vec2(200, 100));
+        unsigned lastId = 0;
+        for (const eng::AudioEvent& e : eng::AudioEngine::getInstance()->events()) {
+            if (e.kind == eng::AudioEventKind::EffectStart && e.file == "Particle_Sound.mp3") lastId = e.id;
+        }
+        EXPECT_EQ(effectStopped(lastId), !keeps);
+        rack.end(1);
+        EXPECT_TRUE(effectStopped(lastId));
+        driver_->step(0.6);
+        EXPECT_EQ(step.tool()->getPosition(), keeps ? Vec2(100, 100) : Vec2(200, 100));
+    }
+}
+
+// One loop flag for the scene: a tool taken while another's loop still runs
+// starts none, a finish leaves it running, the touch end stops it. The loop
+// starts after the pick's own work (a tap sound comes first).
+TEST_F(ToolStepTest, StepsSharingALoopStartOneThatRunsToTheTouchEnd) {
+    ToolRack rack;
+    kit::LoopSound shared;
+    ToolStep::Setup a = setup({{400, 100}}, CounterRule::set(0, 255), 0);
+    a.loopSound = "Particle_Sound.mp3";
+    a.sharedLoop = &shared;
+    a.onPick = [] { eng::AudioEngine::getInstance()->playEffect("TapButton.mp3", false, 1.0f, 0.0f, 1.0f); };
+    ToolStep::Setup b = setup({{400, 400}}, CounterRule::set(0, 255), 0);
+    b.number = 4;
+    b.icon->setPosition({100, 300});
+    b.loopSound = "Mask Apply.mp3";
+    b.sharedLoop = &shared;
+    rack.add(std::move(a));
+    rack.add(std::move(b));
+    const size_t before = eng::AudioEngine::getInstance()->events().size();
+    const int masks = effectsStarted("Mask Apply.mp3");
+    ASSERT_TRUE(rack.pick(1, {100, 100}));
+    const auto& events = eng::AudioEngine::getInstance()->events();
+    ASSERT_EQ(events.size(), before + 2);
+    EXPECT_EQ(events[before].file, "TapButton.mp3");
+    EXPECT_EQ(events[before + 1].file, "Particle_Sound.mp3");
+    rack.move(1, {200, 100});
+    EXPECT_EQ(rack.held(), 0);
+    EXPECT_TRUE(shared.isPlaying()) << "the finish leaves the shared loop on";
+    ASSERT_TRUE(rack.pick(2, {100, 300}));
+    EXPECT_EQ(effectsStarted("Mask Apply.mp3"), masks);
+    const unsigned id = shared.id();
+    EXPECT_TRUE(rack.end(2));
+    EXPECT_FALSE(shared.isPlaying());
+    EXPECT_TRUE(effectStopped(id));
+}
+
+// An icon due back after a panel page has gone stays away; a trip home is
+// where the tool rests, and a fly home keeps the z-order it had in the hand.
+TEST_F(ToolStepTest, AnIconComesBackOnlyWhenItMayShowAndATripSetsWhereTheToolRests) {
+    for (bool shows : {false, true}) {
+        ToolRack rack;
+        ToolStep::Setup s = setup({{400, 100}}, CounterRule::set(0, 255), 0);
+        s.iconShows = [&shows] { return shows; };
+        ToolStep& step = rack.add(std::move(s));
+        EXPECT_EQ(step.restsAt(), Vec2(100, 100));
+        ASSERT_TRUE(rack.pick(1, {100, 100}));
+        step.flyHome({300, 300}, 0.5f, -1.0f);
+        EXPECT_EQ(step.tool()->getLocalZOrder(), 1000);
+        EXPECT_EQ(step.restsAt(), Vec2(300, 300));
+        rack.move(1, {150, 150});
+        rack.end(1);
+        EXPECT_EQ(step.tool()->getLocalZOrder(), 100);
+        EXPECT_EQ(step.restsAt(), Vec2(100, 100));
+        driver_->step(0.6);
+        EXPECT_EQ(step.icon()->getScale(), shows ? 1.0f : 0.0f);
+    }
 }
 
 }  // namespace

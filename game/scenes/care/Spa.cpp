@@ -140,6 +140,10 @@ constexpr const char* kLayerScaleKey = "Layer_Scale";
 constexpr const char* kSparkleKey = "particle_method";
 constexpr const char* kPatchesOffKey = "patches_off";
 
+// An early release leaves the mask's icon 20 above its home, until the
+// mask's next finish.
+const Vec2 kMaskIconEarly(252, 164);
+
 // How a release treats the eyes.
 enum class Eyes { Reopen, UnlessCucumber, UnlessPatch };
 
@@ -154,9 +158,7 @@ struct ToolRow {
     const char* usePicture;  // null: the icon is its own use tool
     Vec2 useAt;              // the use tool's first point
     int useZ;
-    Vec2 iconHome;     // where a finished step sends the icon
-    Vec2 useHome;      // where a finished step or a release sends the use tool
-    Vec2 releaseIcon;  // where a release sends the icon
+    Vec2 home;         // where a finished step or a release sends the use tool
     const char* loop;  // tool loop sound, or null
     bool loopFromPick;
     Eyes eyes;
@@ -168,31 +170,31 @@ struct ToolRow {
 // clang-format off
 const ToolRow kToolRows[] = {
     {SpaScene::kSoap, 1, "SV_Soap_Panel.png", {252, 181}, 100, 1, 255, "SV_Soap_Use.png", {248, 185}, 100,
-     {252, 181}, {248, 185}, {252, 181}, kRubSound, false, Eyes::Reopen, 100},
+     {248, 185}, kRubSound, false, Eyes::Reopen, 100},
     {SpaScene::kTowel, 1, "SV_Towel_Panel.png", {562, 155}, 100, 1, 150, "SV_Towel_Use.png", {562, 155}, 100,
-     {562, 155}, {562, 155}, {562, 155}, kTowelSound, true, Eyes::Reopen, 100},
+     {562, 155}, kTowelSound, true, Eyes::Reopen, 100},
     {SpaScene::kShower, 1, "SV_Shower_Panel.png", {797, 200}, 100, 1, 255, "SV_Shower_Use.png", {797, 200}, 100,
-     {797, 200}, {797, 200}, {797, 200}, kShowerSound, true, Eyes::Reopen, 100},
+     {797, 200}, kShowerSound, true, Eyes::Reopen, 100},
     {SpaScene::kMask, 2, "SV_Mask_Panel.png", {252, 144}, 100, 1, 255, "SV_Mask_Use.png", {248, 185}, 100,
-     {252, 144}, {248, 185}, {252, 164}, kRubSound, false, Eyes::Reopen, 100},
+     {248, 185}, kRubSound, false, Eyes::Reopen, 100},
     {SpaScene::kTowel2, 2, "SV_Towel_Panel.png", {562, 155}, 100, 1, 150, "SV_Towel_Use.png", {562, 155}, 100,
-     {562, 155}, {562, 155}, {562, 155}, kTowelSound, true, Eyes::Reopen, 100},
+     {562, 155}, kTowelSound, true, Eyes::Reopen, 100},
     {SpaScene::kShower2, 2, "SV_Shower_Panel.png", {797, 200}, 100, 1, 255, "SV_Shower_Use.png", {797, 200}, 100,
-     {797, 200}, {797, 200}, {797, 200}, kShowerSound, true, Eyes::Reopen, 100},
+     {797, 200}, kShowerSound, true, Eyes::Reopen, 100},
     {SpaScene::kSlice1, 3, kCucumberPicture, {298, 147}, 100, 0.7f, 255, kCucumberPicture, {436, 570}, 100,
-     {298, 147}, {298, 147}, {298, 147}, nullptr, false, Eyes::UnlessCucumber, 100},
+     {298, 147}, nullptr, false, Eyes::UnlessCucumber, 100},
     {SpaScene::kSlice2, 3, kCucumberPicture, {358, 150}, 101, 0.7f, 255, kCucumberPicture, {595, 572}, 100,
-     {358, 150}, {358, 150}, {358, 150}, nullptr, false, Eyes::UnlessCucumber, 101},
+     {358, 150}, nullptr, false, Eyes::UnlessCucumber, 101},
     {SpaScene::kShower3, 3, "SV_Shower_Panel.png", {697, 200}, 100, 1, 255, "SV_Shower_Use.png", {697, 200}, 100,
-     {697, 200}, {697, 200}, {697, 200}, kShowerSound, true, Eyes::UnlessCucumber, 100},
+     {697, 200}, kShowerSound, true, Eyes::UnlessCucumber, 100},
     {SpaScene::kPatchL, 4, kPatchLPicture, {482, 151}, 100, 0.7f, 255, kPatchLPicture, {668, 151}, 100,
-     {482, 151}, {482, 151}, {482, 151}, nullptr, false, Eyes::UnlessPatch, 100},
+     {482, 151}, nullptr, false, Eyes::UnlessPatch, 100},
     {SpaScene::kPatchR, 4, kPatchRPicture, {532, 141}, 101, 0.7f, 255, kPatchRPicture, {751, 141}, 100,
-     {532, 141}, {532, 141}, {532, 141}, nullptr, false, Eyes::UnlessPatch, 100},
+     {532, 141}, nullptr, false, Eyes::UnlessPatch, 100},
     {SpaScene::kSteamer, 5, "SV_Steamer_Panel.png", {285, 201}, 100, 0.5f, 255, nullptr, {285, 201}, 100,
-     {285, 201}, {285, 201}, {285, 201}, kSteamSound, true, Eyes::Reopen, 100},
+     {285, 201}, kSteamSound, true, Eyes::Reopen, 100},
     {SpaScene::kPowder, 5, "SV_Powder_Use.png", {699, 181}, 100, 1, 255, nullptr, {699, 181}, 100,
-     {699, 181}, {699, 181}, {699, 181}, kPowderSound, true, Eyes::Reopen, 100},
+     {699, 181}, kPowderSound, true, Eyes::Reopen, 100},
 };
 // clang-format on
 
@@ -232,6 +234,9 @@ void blinkLoop(Node* node, bool showFirst) {
 
 // A scrubbed mark loses 5 a move from 11 up; below, the move finishes it.
 const kit::CounterRule kScrub = kit::CounterRule::wipe(kScrubStep, kScrubFloor);
+// A coverage marker is struck once until the next rearm.
+const kit::CounterRule kStrike =
+    kit::CounterRule::set(SpaRevealCanvas::kMarkerFresh, SpaRevealCanvas::kMarkerStruck);
 
 }  // namespace
 
@@ -294,8 +299,6 @@ void SpaScene::firstMembers() {
     page_ = 1;
     rack_.clear();
     flags_.fill(false);
-    steamMark_ = false;
-    powderMark_ = false;
     washCounted_ = false;
     patchFinishPending_ = false;
     toolSound_ = kit::LoopSound();
@@ -307,6 +310,7 @@ bool SpaScene::init() {
     if (!buildFrame(kBackground)) return false;
     CreateMainPanel();
     CreateCharacter();
+    addSteps();
     finishBuild();
     return true;
 }
@@ -322,19 +326,18 @@ void SpaScene::CreateMainPanel() {
 
     auto buildTool = [this](int tool) {
         const ToolRow& row = *rowOf(tool);
-        ToolSlot& s = *slot(tool);
-        s.icon = addSprite(this, row.picture, row.iconAt, row.iconZ, row.page == 1 ? row.pageScale : 0.0f);
-        s.icon->setOpacity(row.iconOpacity);
-        s.iconRest = row.iconAt;
+        Sprite* icon =
+            addSprite(this, row.picture, row.iconAt, row.iconZ, row.page == 1 ? row.pageScale : 0.0f);
+        icon->setOpacity(row.iconOpacity);
+        icons_[size_t(tool)] = icon;
+        uses_[size_t(tool)] = icon;
         if (row.usePicture) {
             Vec2 at = row.useAt;
             if (tool == kSlice1) at = look_.heldSlice1At;
-            s.use = addSprite(this, row.usePicture, at, row.useZ, 0.0f);
-        } else {
-            s.use = s.icon;
+            uses_[size_t(tool)] = addSprite(this, row.usePicture, at, row.useZ, 0.0f);
         }
-        s.useRest = s.use->getPosition();
     };
+    maskIconRest_ = rowOf(kMask)->iconAt;
 
     soapBase_ = addSprite(this, kSoapBasePicture, kSoapBaseAt, kPanelSpriteZ);
     buildTool(kSoap);
@@ -418,17 +421,13 @@ void SpaScene::CreateCharacter() {
 
 // ---- accessors ----
 
-SpaScene::ToolSlot* SpaScene::slot(int tool) { return rowOf(tool) ? &tools_[size_t(tool)] : nullptr; }
-const SpaScene::ToolSlot* SpaScene::slot(int tool) const {
-    return rowOf(tool) ? &tools_[size_t(tool)] : nullptr;
-}
 Sprite* SpaScene::panelIcon(int tool) const {
-    const ToolSlot* s = slot(tool);
-    return s ? s->icon : nullptr;
+    const kit::ToolStep* s = rack_.step(tool);
+    return s ? s->icon() : nullptr;
 }
 Sprite* SpaScene::useTool(int tool) const {
-    const ToolSlot* s = slot(tool);
-    return s ? s->use : nullptr;
+    const kit::ToolStep* s = rack_.step(tool);
+    return s ? s->tool() : nullptr;
 }
 
 int SpaScene::flagSum() const {
@@ -498,10 +497,10 @@ void SpaScene::ResetAll() {
     lather_->setOpacity(0);
     lather_->setVisible(false);
     wetFace_->setOpacity(0);
-    tools_[kTowel].icon->setOpacity(kNothingToDry);
+    panelIcon(kTowel)->setOpacity(kNothingToDry);
     blueMask_->setOpacity(0);
     blueMask_->setVisible(false);
-    tools_[kTowel2].icon->setOpacity(kNothingToDry);
+    panelIcon(kTowel2)->setOpacity(kNothingToDry);
     canvas_.rearm();
     // A washed-off cucumber may still be on its way off the screen: it comes
     // back to its eye at once, so the next one put on shows there.
@@ -533,8 +532,8 @@ void SpaScene::changePage(int step) {
     // Going back leaves page 1's towel and shower icons as they are.
     Sprite* keep[2] = {nullptr, nullptr};
     if (step < 0) {
-        keep[0] = tools_[kTowel].icon;
-        keep[1] = tools_[kShower].icon;
+        keep[0] = panelIcon(kTowel);
+        keep[1] = panelIcon(kShower);
     }
     for (Node* n :
          {static_cast<Node*>(soapBase_), static_cast<Node*>(maskBottle_), static_cast<Node*>(cucumberPlate_),
@@ -542,7 +541,7 @@ void SpaScene::changePage(int step) {
         n->setScale(0.0f);
     }
     for (const ToolRow& row : kToolRows) {
-        Sprite* icon = tools_[size_t(row.tool)].icon;
+        Sprite* icon = panelIcon(row.tool);
         if (icon == keep[0] || icon == keep[1]) continue;
         icon->setScale(0.0f);
     }
@@ -561,14 +560,16 @@ void SpaScene::settlePage() {
     }
     for (const ToolRow& row : kToolRows) {
         if (row.tool == rack_.held()) continue;
-        ToolSlot& s = tools_[size_t(row.tool)];
-        s.icon->stopAllActions();
-        s.icon->setPosition(s.iconRest);
-        if (s.use != s.icon) {
-            s.use->stopAllActions();
-            s.use->setPosition(s.useRest);
-            s.use->setScale(0.0f);
-            s.use->setLocalZOrder(row.useZ);
+        const kit::ToolStep& s = *rack_.step(row.tool);
+        Sprite* icon = s.icon();
+        Sprite* use = s.tool();
+        icon->stopAllActions();
+        icon->setPosition(row.tool == kMask ? maskIconRest_ : row.iconAt);
+        if (use != icon) {
+            use->stopAllActions();
+            use->setPosition(s.restsAt());
+            use->setScale(0.0f);
+            use->setLocalZOrder(row.useZ);
         }
     }
 }
@@ -595,7 +596,7 @@ void SpaScene::showPage(int page) {
             break;
     }
     for (const ToolRow& row : kToolRows) {
-        if (row.page == page) show(tools_[size_t(row.tool)].icon, row.pageScale);
+        if (row.page == page) show(panelIcon(row.tool), row.pageScale);
     }
     leftArrow_->setOpacity(page > 1 ? kArrowLive : kArrowDead);
     rightArrow_->setOpacity(page < kPages ? kArrowLive : kArrowDead);
@@ -615,47 +616,265 @@ void SpaScene::particle_method() {
 void SpaScene::cool_vocal() { playOnce(kCoolVoice); }
 void SpaScene::wipe_vocal() { playOnce(kWipeVoice); }
 
-// ---- trips ----
+// ---- the tool steps ----
 
-void SpaScene::sendHome(Sprite* sprite, const Vec2& to) {
-    kit::stopTrips(sprite);
-    kit::runTrip(sprite, EaseBackOut::create(MoveTo::create(kTripSeconds, to)));
+// Each tool: its icon and use tool, home, loop sound and release. The steps
+// repeat: the icon's looks alone say when a tool can be taken again.
+kit::ToolStep::Setup SpaScene::baseStep(int tool) {
+    const ToolRow& row = *rowOf(tool);
+    kit::ToolStep::Setup s;
+    s.number = tool;
+    s.icon = icons_[size_t(tool)];
+    s.tool = uses_[size_t(tool)];
+    s.home = row.home;
+    s.iconBackScale = row.pageScale;
+    s.heldZ = kHeldZ;
+    s.restZ = row.releaseZ;
+    s.tripSeconds = kTripSeconds;
+    s.again = kit::ToolStep::Again::Anew;
+    s.finish = kit::ToolStep::Finish::OnHit;
+    if (row.loop) s.loopSound = row.loop;
+    s.loopFrom = row.loopFromPick ? kit::ToolStep::LoopFrom::Pick : kit::ToolStep::LoopFrom::FirstMove;
+    s.sharedLoop = &toolSound_;
+    // An icon comes back only on its own page: a page change meanwhile
+    // leaves it to that page's showing.
+    const int page = row.page;
+    s.iconShows = [this, page] { return page_ == page; };
+    s.onPick = [this] {
+        TapItem();
+        EyeBlink_Close();
+    };
+    const Eyes eyes = row.eyes;
+    s.onRelease = [this, eyes] {
+        const bool keepClosed =
+            (eyes == Eyes::UnlessCucumber && cucumberOn()) || (eyes == Eyes::UnlessPatch && patchOn());
+        if (!keepClosed) EyeBlink();
+    };
+    return s;
 }
 
-// An icon comes back only on its own page: a page change meanwhile leaves
-// it to that page's showing.
-void SpaScene::iconBackAfter(int tool, float seconds, float scale) {
-    const ToolRow* row = rowOf(tool);
-    Sprite* icon = tools_[size_t(tool)].icon;
-    kit::tripAfter(icon, seconds, CallFunc::create([this, row, icon, scale] {
-                       if (page_ == row->page) icon->setScale(scale);
-                   }));
+void SpaScene::addSteps() {
+    addRub(kSoap);
+    addTowel(kTowel);
+    addRinse(kShower);
+    addRub(kMask);
+    addTowel(kTowel2);
+    addRinse(kShower2);
+    addSlice(kSlice1);
+    addSlice(kSlice2);
+    addCucumberWash();
+    addPatch(kPatchL);
+    addPatch(kPatchR);
+    addFacePass(kSteamer);
+    addFacePass(kPowder);
 }
 
-void SpaScene::useBackAfter(int tool, float seconds) {
-    kit::tripAfter(tools_[size_t(tool)].use, seconds, ScaleTo::create(0.0f, 0.0f));
+void SpaScene::stepHome(int tool) {
+    kit::ToolStep* s = rack_.step(tool);
+    s->tripHome(rowOf(tool)->home, kTripSeconds, kBackAfter);
+    s->iconBack(kBackAfter);
 }
 
-void SpaScene::sendToolHome(int tool, const Vec2& iconTo, const Vec2& useTo) {
-    ToolSlot& s = tools_[size_t(tool)];
-    s.iconRest = iconTo;
-    sendHome(s.icon, iconTo);
-    if (s.use != s.icon) {
-        s.useRest = useTo;
-        sendHome(s.use, useTo);
-    }
+// Only the icon moves: a trip already set on it (its way back) goes on.
+void SpaScene::moveMaskIcon(const Vec2& to) {
+    maskIconRest_ = to;
+    kit::runTrip(panelIcon(kMask), EaseBackOut::create(MoveTo::create(kTripSeconds, to)));
+}
+
+// The soap and the mask strike the coverage markers under the probe while
+// the stroke uncovers their overlay; picked while the overlay is off or being
+// rinsed, they arm it on a fresh photograph.
+void SpaScene::addRub(int tool) {
+    const bool soap = tool == kSoap;
+    Sprite* overlay = soap ? lather_ : blueMask_;
+    kit::ToolStep::Setup s = baseStep(tool);
+    s.probe = probe_;
+    for (int k = 0; k < SpaRevealCanvas::kMarkerCount; ++k) s.targets.push_back({canvas_.marker(k), nullptr});
+    s.rule = kStrike;
+    s.finish = kit::ToolStep::Finish::SameMove;
+    s.finishAt = soap ? kSoapThreshold : kMaskThreshold;
+    s.finishable = [overlay] { return overlay->getOpacity() == kOverlayOn; };
+    auto pick = s.onPick;
+    s.onPick = [this, pick, overlay] {
+        pick();
+        probe_->setPosition(touchPoint());
+        if (overlay->getOpacity() > kArmsUpTo) return;
+        ResetAll();
+        overlay->setVisible(true);
+        overlay->setOpacity(kOverlayOn);
+        reSetDraw();
+        character_->setVisible(false);
+        scheduleOnce([this](float) { Layer_Scale(); }, 0.000001f, kLayerScaleKey);
+    };
+    const Vec2 offset = soap ? kSoapStampOffset : kMaskStampOffset;
+    s.onMove = [this, offset](const Vec2&) {
+        if (movingTouch_) drawTexture(movingTouch_, offset);
+    };
+    s.onFinish = [this, tool, soap, overlay] {
+        overlay->setOpacity(kOverlayRubbedIn);
+        EyeBlink();
+        particle_method();
+        canvas_.clear();
+        probe_->setPosition(soap ? kProbeAway : kParked);
+        kit::ToolStep* step = rack_.step(tool);
+        // The soap flies home at the z-order it had in the finger.
+        if (soap) {
+            step->flyHome(rowOf(tool)->home, kTripSeconds, kBackAfter);
+            step->iconBack(kBackAfter);
+        } else {
+            stepHome(tool);
+            moveMaskIcon(rowOf(tool)->iconAt);
+        }
+    };
+    if (!soap)
+        s.onRelease = [this, release = s.onRelease] {
+            release();
+            moveMaskIcon(kMaskIconEarly);
+        };
+    rack_.add(std::move(s));
+}
+
+// A shower rinses its overlay off the face, 5 a move; the rinsed face is wet
+// and its towel can be taken.
+void SpaScene::addRinse(int tool) {
+    const bool first = tool == kShower;
+    Sprite* overlay = first ? lather_ : blueMask_;
+    kit::ToolStep::Setup s = baseStep(tool);
+    s.probe = probe_;
+    s.probeOffset = kShowerTipFromTool;
+    s.targets = {{faceZone_, overlay}};
+    s.rule = kScrub;
+    s.onMove = [this](const Vec2& p) { showerParticle_->setPosition(p + kShowerParticleFromTouch); };
+    s.onFinish = [this, tool, first, overlay] {
+        EyeBlink();
+        (first ? soapDirt_ : maskDirt_)->setVisible(false);
+        overlay->setVisible(false);
+        // What is left of the photograph would keep the old face over the
+        // rinsed one.
+        canvas_.clear();
+        wetFace_->setOpacity(255);
+        panelIcon(first ? kTowel : kTowel2)->setOpacity(kPickable);
+        scheduleOnce([this](float) { wipe_vocal(); }, kWipeVoiceDelay, kWipeKey);
+        showerParticle_->setPosition(kParked);
+        particle_method();
+        stepHome(tool);
+    };
+    rack_.add(std::move(s));
+}
+
+// A towel dries the wet face, 5 a move, and sets its page's three flags.
+void SpaScene::addTowel(int tool) {
+    kit::ToolStep::Setup s = baseStep(tool);
+    s.probe = probe_;
+    s.targets = {{faceZone_, wetFace_}};
+    s.rule = kScrub;
+    s.onPick = [this, pick = s.onPick] {
+        pick();
+        probe_->setPosition(touchPoint());
+    };
+    s.onFinish = [this, tool] {
+        EyeBlink();
+        scheduleOnce([this](float) { cool_vocal(); }, kCoolVoiceDelay, kCoolKey);
+        panelIcon(tool)->setOpacity(kNothingToDry);
+        const int firstFlag = tool == kTowel ? 1 : 4;
+        for (int k = firstFlag; k < firstFlag + 3; ++k) setFlag(k);
+        particle_method();
+        stepHome(tool);
+    };
+    rack_.add(std::move(s));
+}
+
+// A slice goes on the first eye without one, left before right.
+void SpaScene::addSlice(int tool) {
+    kit::ToolStep::Setup s = baseStep(tool);
+    for (int side = 0; side < 2; ++side)
+        s.targets.push_back({eyeZones_[size_t(side)], eyeCucumbers_[size_t(side)]});
+    s.rule = kit::CounterRule::set(0.0f, 1.0f, kit::Mark::Scale);
+    s.hits = kit::ToolStep::Hits::First;
+    s.onFinish = [this, tool] {
+        Sprite* slice = useTool(tool);
+        slice->setLocalZOrder(kRestZ);
+        slice->setScale(0.0f);
+        playOnce(kPutSound);
+        washCounted_ = false;
+    };
+    rack_.add(std::move(s));
+}
+
+// The third shower washes both cucumbers off together, over either eye.
+void SpaScene::addCucumberWash() {
+    kit::ToolStep::Setup s = baseStep(kShower3);
+    s.probe = probe_;
+    s.probeOffset = kShowerTipFromTool;
+    for (Sprite* zone : eyeZones_) s.targets.push_back({zone, nullptr});
+    s.rule = kit::CounterRule::touch();
+    s.hits = kit::ToolStep::Hits::First;
+    // Washed cucumbers stay on the eyes for a moment on their way off; they
+    // are not washed a second time.
+    s.finishable = [this] {
+        return eyeCucumbers_[0]->getScale() == 1.0f && eyeCucumbers_[1]->getScale() == 1.0f && !washCounted_;
+    };
+    s.onMove = [this](const Vec2& p) { showerParticle_->setPosition(p + kShowerParticleFromTouch); };
+    s.onFinish = [this] {
+        washCounted_ = true;
+        setFlag(7);
+        setFlag(8);
+        const Vec2 eyeAt[2] = {look_.leftEyeCucumberAt, kRightEyeCucumberAt};
+        for (int side = 0; side < 2; ++side) {
+            Sprite* cucumber = eyeCucumbers_[size_t(side)];
+            kit::moveAfter(cucumber, kCucumberWashWait, kCucumberWashMove, kCucumberGoneTo[side]);
+            // Gone, it waits on its eye for the next one put on.
+            const Vec2 home = eyeAt[side];
+            kit::afterCall(cucumber, kCucumberGoneAfter, [cucumber, home] {
+                cucumber->setScale(0.0f);
+                cucumber->setPosition(home);
+            });
+        }
+        particle_method();
+        EyeBlink();
+        rack_.step(kSlice1)->iconBack(kSlicesBackAfter);
+        rack_.step(kSlice2)->iconBack(kSlicesBackAfter);
+        stepHome(kShower3);
+    };
+    rack_.add(std::move(s));
+}
+
+// A patch goes on under its own eye; both on finish at the touch end.
+void SpaScene::addPatch(int tool) {
+    const bool left = tool == kPatchL;
+    kit::ToolStep::Setup s = baseStep(tool);
+    s.targets = {{placedPatches_[left ? 0 : 1], nullptr}};
+    s.rule = kit::CounterRule::set(0.0f, look_.placedPatchScale, kit::Mark::Scale);
+    s.onFinish = [this, tool, left] {
+        Sprite* held = useTool(tool);
+        held->setLocalZOrder(kRestZ);
+        held->setScale(0.0f);
+        playOnce(kPutSound);
+        setFlag(left ? 9 : 10);
+    };
+    rack_.add(std::move(s));
+}
+
+// The steamer and the powder count the first time they reach the face, once
+// in the scene; they stay in the finger until it lifts and can be taken
+// again, to no further count.
+void SpaScene::addFacePass(int tool) {
+    const bool steamer = tool == kSteamer;
+    ParticleSystem* rides = steamer ? steam_ : glow_;
+    kit::ToolStep::Setup s = baseStep(tool);
+    s.targets = {{faceZone_, nullptr}};
+    s.rule = kit::CounterRule::touch();
+    s.again = kit::ToolStep::Again::Spent;
+    s.keepsTool = true;
+    s.onMove = [rides](const Vec2& p) { rides->setPosition(p); };
+    s.onFinish = [this, steamer] {
+        scheduleOnce([this](float) { particle_method(); }, kSparkleAfterPass, kSparkleKey);
+        setFlag(steamer ? 11 : 12);
+    };
+    rack_.add(std::move(s));
 }
 
 // ---- touches ----
-
-int SpaScene::pickAt(const Vec2& p) const {
-    for (const ToolRow& row : kToolRows) {
-        const Sprite* icon = tools_[size_t(row.tool)].icon;
-        if (icon->getScale() == 0.0f || icon->getOpacity() != kPickable) continue;
-        if (kit::boxHolds(icon, p)) return row.tool;
-    }
-    return kNoTool;
-}
 
 bool SpaScene::onTouchesBegan(Touch* touch, Event*) {
     if (!beginTouch(touch)) return true;
@@ -668,267 +887,31 @@ bool SpaScene::onTouchesBegan(Touch* touch, Event*) {
         NextAction();
         return true;
     }
-    if (rack_.held() != kNoTool) return true;
-    const int tool = pickAt(p);
-    if (tool == kNoTool) return true;
-    rack_.hold(tool, touch->getID());
-    pick(tool);
+    rack_.pick(touch->getID(), p);
     return true;
-}
-
-void SpaScene::pick(int tool) {
-    const ToolRow& row = *rowOf(tool);
-    ToolSlot& s = tools_[size_t(tool)];
-    const Vec2& p = touchPoint();
-    TapItem();
-    EyeBlink_Close();
-    // Whatever was still carrying the tool home or rescaling it stops: the
-    // finger has it now.
-    kit::stopTrips(s.icon);
-    kit::stopTrips(s.use);
-    if (s.use != s.icon) {
-        s.icon->setScale(0.0f);
-        s.use->setScale(1.0f);
-    }
-    s.use->setLocalZOrder(kHeldZ);
-    s.use->setPosition(p);
-    switch (tool) {
-        case kSoap:
-        case kMask: {
-            probe_->setPosition(p);
-            Sprite* overlay = tool == kSoap ? lather_ : blueMask_;
-            if (overlay->getOpacity() <= kArmsUpTo) {
-                ResetAll();
-                overlay->setVisible(true);
-                overlay->setOpacity(kOverlayOn);
-                reSetDraw();
-                character_->setVisible(false);
-                scheduleOnce([this](float) { Layer_Scale(); }, 0.000001f, kLayerScaleKey);
-            }
-            break;
-        }
-        case kTowel:
-        case kTowel2:
-            probe_->setPosition(p);
-            break;
-        default:
-            break;
-    }
-    if (row.loop && row.loopFromPick) toolSound_.start(row.loop);
 }
 
 void SpaScene::onTouchesMoved(Touch* touch, Event*) {
     if (!rack_.ownedBy(touch->getID())) return;
     moveTouch(touch);
-    const int held = rack_.held();
-    switch (held) {
-        case kSoap:
-        case kMask:
-            rub(held, touch);
-            break;
-        case kShower:
-        case kShower2:
-            rinse(held);
-            break;
-        case kTowel:
-        case kTowel2:
-            dry(held);
-            break;
-        case kSlice1:
-        case kSlice2:
-            putSlice();
-            break;
-        case kShower3:
-            washSlices();
-            break;
-        case kPatchL:
-        case kPatchR:
-            putPatch(held);
-            break;
-        case kSteamer:
-        case kPowder:
-            passOverFace(held);
-            break;
-        default:
-            break;
-    }
-}
-
-void SpaScene::rub(int tool, Touch* touch) {
-    const bool soap = tool == kSoap;
-    Sprite* use = tools_[size_t(tool)].use;
-    const Vec2& p = touchPoint();
-    toolSound_.start(kRubSound);
-    use->setPosition(p);
-    probe_->setPosition(p);
-    drawTexture(touch, soap ? kSoapStampOffset : kMaskStampOffset);
-    canvas_.strike(probe_);
-
-    Sprite* overlay = soap ? lather_ : blueMask_;
-    if (canvas_.coverage() < (soap ? kSoapThreshold : kMaskThreshold) || overlay->getOpacity() != kOverlayOn)
-        return;
-    if (!soap) overlay->setOpacity(kOverlayRubbedIn);
-    EyeBlink();
-    if (soap) overlay->setOpacity(kOverlayRubbedIn);
-    particle_method();
-    canvas_.clear();
-    probe_->setPosition(soap ? kProbeAway : kParked);
-    rack_.clear();
-    if (!soap) use->setLocalZOrder(kRestZ);
-    const ToolRow& row = *rowOf(tool);
-    sendToolHome(tool, row.iconHome, row.useHome);
-    iconBackAfter(tool, kBackAfter, 1.0f);
-    useBackAfter(tool, kBackAfter);
-}
-
-Vec2 SpaScene::showerTip() const {
-    return tools_[size_t(rack_.held())].use->getPosition() + kShowerTipFromTool;
-}
-
-void SpaScene::rinse(int tool) {
-    Sprite* use = tools_[size_t(tool)].use;
-    const Vec2& p = touchPoint();
-    use->setPosition(p);
-    showerParticle_->setPosition(p + kShowerParticleFromTouch);
-    probe_->setPosition(showerTip());
-    Sprite* overlay = tool == kShower ? lather_ : blueMask_;
-    if (!kit::boxesMeet(probe_, faceZone_) || overlay->getOpacity() == 0) return;
-    if (!kScrub.apply(overlay)) return;
-    EyeBlink();
-    overlay->setOpacity(0);
-    (tool == kShower ? soapDirt_ : maskDirt_)->setVisible(false);
-    overlay->setVisible(false);
-    // What is left of the photograph would keep the old face over the rinsed
-    // one.
-    canvas_.clear();
-    wetFace_->setOpacity(255);
-    tools_[tool == kShower ? kTowel : kTowel2].icon->setOpacity(kPickable);
-    scheduleOnce([this](float) { wipe_vocal(); }, kWipeVoiceDelay, kWipeKey);
-    showerParticle_->setPosition(kParked);
-    use->setLocalZOrder(kRestZ);
-    particle_method();
-    rack_.clear();
-    const ToolRow& row = *rowOf(tool);
-    sendToolHome(tool, row.iconHome, row.useHome);
-    iconBackAfter(tool, kBackAfter, 1.0f);
-    useBackAfter(tool, kBackAfter);
-}
-
-void SpaScene::dry(int tool) {
-    Sprite* use = tools_[size_t(tool)].use;
-    const Vec2& p = touchPoint();
-    use->setPosition(p);
-    probe_->setPosition(p);
-    if (!kit::boxesMeet(probe_, faceZone_) || wetFace_->getOpacity() == 0) return;
-    if (!kScrub.apply(wetFace_)) return;
-    EyeBlink();
-    scheduleOnce([this](float) { cool_vocal(); }, kCoolVoiceDelay, kCoolKey);
-    tools_[size_t(tool)].icon->setOpacity(kNothingToDry);
-    wetFace_->setOpacity(0);
-    const int first = tool == kTowel ? 1 : 4;
-    for (int k = first; k < first + 3; ++k) setFlag(k);
-    particle_method();
-    rack_.clear();
-    use->setLocalZOrder(kRestZ);
-    const ToolRow& row = *rowOf(tool);
-    sendToolHome(tool, row.iconHome, row.useHome);
-    iconBackAfter(tool, kBackAfter, 1.0f);
-    useBackAfter(tool, kBackAfter);
-}
-
-void SpaScene::putSlice() {
-    Sprite* slice = tools_[size_t(rack_.held())].use;
-    slice->setPosition(touchPoint());
-    for (int side = 0; side < 2; ++side) {
-        Sprite* cucumber = eyeCucumbers_[size_t(side)];
-        if (!kit::boxesMeet(slice, eyeZones_[size_t(side)]) || cucumber->getScale() != 0.0f) continue;
-        slice->setLocalZOrder(kRestZ);
-        slice->setScale(0.0f);
-        cucumber->setScale(1.0f);
-        playOnce(kPutSound);
-        washCounted_ = false;
-        rack_.clear();
-        return;
-    }
-}
-
-void SpaScene::washSlices() {
-    Sprite* use = tools_[kShower3].use;
-    const Vec2& p = touchPoint();
-    use->setPosition(p);
-    showerParticle_->setPosition(p + kShowerParticleFromTouch);
-    probe_->setPosition(showerTip());
-    const bool overEye = kit::boxesMeet(probe_, eyeZones_[0]) || kit::boxesMeet(probe_, eyeZones_[1]);
-    const bool bothOn = eyeCucumbers_[0]->getScale() == 1.0f && eyeCucumbers_[1]->getScale() == 1.0f;
-    // Washed cucumbers stay on the eyes for a moment on their way off; they
-    // are not washed a second time.
-    if (!overEye || !bothOn || washCounted_) return;
-    washCounted_ = true;
-    setFlag(7);
-    setFlag(8);
-    const Vec2 eyeAt[2] = {look_.leftEyeCucumberAt, kRightEyeCucumberAt};
-    for (int side = 0; side < 2; ++side) {
-        Sprite* cucumber = eyeCucumbers_[size_t(side)];
-        kit::moveAfter(cucumber, kCucumberWashWait, kCucumberWashMove, kCucumberGoneTo[side]);
-        // Gone, it waits on its eye for the next one put on.
-        const Vec2 home = eyeAt[side];
-        kit::afterCall(cucumber, kCucumberGoneAfter, [cucumber, home] {
-            cucumber->setScale(0.0f);
-            cucumber->setPosition(home);
-        });
-    }
-    particle_method();
-    rack_.clear();
-    EyeBlink();
-    iconBackAfter(kSlice1, kSlicesBackAfter, kPlateItemScale);
-    iconBackAfter(kSlice2, kSlicesBackAfter, kPlateItemScale);
-    use->setLocalZOrder(kRestZ);
-    const ToolRow& row = *rowOf(kShower3);
-    sendToolHome(kShower3, row.iconHome, row.useHome);
-    iconBackAfter(kShower3, kBackAfter, 1.0f);
-    useBackAfter(kShower3, kBackAfter);
-}
-
-void SpaScene::putPatch(int tool) {
-    Sprite* held = tools_[size_t(tool)].use;
-    Sprite* placed = placedPatches_[tool == kPatchL ? 0 : 1];
-    held->setPosition(touchPoint());
-    if (!kit::boxesMeet(held, placed) || placed->getScale() != 0.0f) return;
-    held->setLocalZOrder(kRestZ);
-    held->setScale(0.0f);
-    placed->setScale(look_.placedPatchScale);
-    playOnce(kPutSound);
-    rack_.clear();
-    setFlag(tool == kPatchL ? 9 : 10);
-}
-
-void SpaScene::passOverFace(int tool) {
-    const bool steamer = tool == kSteamer;
-    Sprite* s = tools_[size_t(tool)].use;
-    s->setPosition(touchPoint());
-    (steamer ? steam_ : glow_)->setPosition(touchPoint());
-    bool& mark = steamer ? steamMark_ : powderMark_;
-    if (!kit::boxesMeet(s, faceZone_) || mark) return;
-    scheduleOnce([this](float) { particle_method(); }, kSparkleAfterPass, kSparkleKey);
-    setFlag(steamer ? 11 : 12);
-    mark = true;
+    movingTouch_ = touch;
+    rack_.move(touch->getID(), touchPoint());
+    movingTouch_ = nullptr;
 }
 
 void SpaScene::onTouchesEnded(Touch* touch, Event*) {
     endTouch(touch);
     // A held tool is the finger's that picked it; another finger's lift
-    // changes nothing.
-    const int held = rack_.held();
+    // changes nothing. The touch end stops the loop and sends an unfinished
+    // tool home.
     if (!rack_.end(touch->getID())) return;
     showerParticle_->setPosition(kParked);
     probe_->setPosition(kParked);
     steam_->setPosition(kParked);
     glow_->setPosition(kParked);
-    toolSound_.stop();
     const bool bothOn = placedPatches_[0]->getScale() > look_.patchesOnAbove &&
                         placedPatches_[1]->getScale() > look_.patchesOnAbove;
     if (bothOn && !patchFinishPending_) finishPatches();
-    if (held != kNoTool) release(held);
 }
 
 void SpaScene::finishPatches() {
@@ -937,8 +920,8 @@ void SpaScene::finishPatches() {
     scheduleOnce(
         [this](float) {
             if (page_ == rowOf(kPatchL)->page) {
-                tools_[kPatchL].icon->setScale(kPlateItemScale);
-                tools_[kPatchR].icon->setScale(kPlateItemScale);
+                panelIcon(kPatchL)->setScale(kPlateItemScale);
+                panelIcon(kPatchR)->setScale(kPlateItemScale);
             }
             for (Sprite* s : darkCircles_) s->setScale(0.0f);
             for (Sprite* s : placedPatches_) s->setScale(0.0f);
@@ -947,20 +930,4 @@ void SpaScene::finishPatches() {
         look_.patchesOffAfter, kPatchesOffKey);
     scheduleOnce([this](float) { particle_method(); }, kPatchesSparkleAfter, kSparkleKey);
     EyeBlink();
-}
-
-void SpaScene::release(int tool) {
-    const ToolRow& row = *rowOf(tool);
-    ToolSlot& s = tools_[size_t(tool)];
-    const bool keepClosed =
-        (row.eyes == Eyes::UnlessCucumber && cucumberOn()) || (row.eyes == Eyes::UnlessPatch && patchOn());
-    if (!keepClosed) EyeBlink();
-    s.use->setLocalZOrder(row.releaseZ);
-    if (s.use == s.icon) {
-        sendToolHome(tool, row.releaseIcon, row.releaseIcon);
-        return;
-    }
-    sendToolHome(tool, row.releaseIcon, row.useHome);
-    iconBackAfter(tool, kBackAfter, row.pageScale);
-    useBackAfter(tool, kBackAfter);
 }

@@ -128,8 +128,9 @@ public:
     bool flag(int k) const { return k >= 0 && k < kFlagCount && flags_[size_t(k)]; }
     int flagSum() const;
     int coverage() const { return canvas_.coverage(); }
-    bool steamMark() const { return steamMark_; }
-    bool powderMark() const { return powderMark_; }
+    // The steamer and the powder count once, for good: their steps' done.
+    bool steamMark() const { return rack_.step(kSteamer)->isDone(); }
+    bool powderMark() const { return rack_.step(kPowder)->isDone(); }
     const SpaRevealCanvas& revealCanvas() const { return canvas_; }
     // The picked sprite and the one that moves while held (the same sprite
     // for the steamer and the powder); null for a number that is no tool.
@@ -161,55 +162,43 @@ protected:
     explicit SpaScene(const SpaLook& look);
 
 private:
-    struct ToolSlot {
-        eng::Sprite* icon = nullptr;
-        eng::Sprite* use = nullptr;
-        // Where the icon and the use tool went last (a trip home stopped by
-        // a page change ends there at once).
-        eng::Vec2 iconRest;
-        eng::Vec2 useRest;
-    };
-
     void firstMembers() override;
     std::string openingVoiceFile() const override;
 
-    ToolSlot* slot(int tool);
-    const ToolSlot* slot(int tool) const;
-    int pickAt(const eng::Vec2& p) const;
-    void pick(int tool);
-    void release(int tool);
     void changePage(int step);
     void settlePage();
     void showPage(int page);
 
-    // Trips home and the scale a sprite takes when it is back.
-    void sendHome(eng::Sprite* sprite, const eng::Vec2& to);
-    void iconBackAfter(int tool, float seconds, float scale);
-    void useBackAfter(int tool, float seconds);
-    void sendToolHome(int tool, const eng::Vec2& iconTo, const eng::Vec2& useTo);
     void reopenEyes();
     bool cucumberOn() const;
     bool patchOn() const;
 
-    void rub(int tool, eng::Touch* touch);
-    void rinse(int tool);
-    void dry(int tool);
-    void putSlice();
-    void washSlices();
-    void putPatch(int tool);
-    void passOverFace(int tool);
+    // The thirteen tool steps, in the order the pick tries them.
+    void addSteps();
+    kit::ToolStep::Setup baseStep(int tool);
+    void addRub(int tool);
+    void addRinse(int tool);
+    void addTowel(int tool);
+    void addSlice(int tool);
+    void addCucumberWash();
+    void addPatch(int tool);
+    void addFacePass(int tool);
+    // A finished step's tool and icon home, the icon back after 0.5 s.
+    void stepHome(int tool);
+    void moveMaskIcon(const eng::Vec2& to);
     void finishPatches();
     void setFlag(int k) { flags_[size_t(k)] = true; }
-    eng::Vec2 showerTip() const;
 
     const SpaLook& look_;
     int page_ = 1;
-    // The hand: the held-tool number and the touch it belongs to.
+    // The steps, the held-tool number and the touch it belongs to.
     kit::ToolRack rack_;
+    // One loop flag for the scene: its steps share it.
     kit::LoopSound toolSound_;
+    // The touch whose move is being handled (the stroke needs its previous
+    // point).
+    eng::Touch* movingTouch_ = nullptr;
     std::array<bool, kFlagCount> flags_{};
-    bool steamMark_ = false;
-    bool powderMark_ = false;
     // The cucumber wash and the patches' finish count once per round: a
     // wash again needs a cucumber put on again, a finish again the patches.
     bool washCounted_ = false;
@@ -217,7 +206,12 @@ private:
     SpaRevealCanvas canvas_;
     std::array<eng::Vec2, SpaRevealCanvas::kMarkerCount> facePoints_{};
 
-    std::array<ToolSlot, 17> tools_{};
+    // The panel icons and use tools by held-tool number, as built, for the
+    // steps.
+    std::array<eng::Sprite*, 17> icons_{};
+    std::array<eng::Sprite*, 17> uses_{};
+    // Only the mask's icon moves: an early release leaves it 20 above its home.
+    eng::Vec2 maskIconRest_;
     eng::Sprite* leftArrow_ = nullptr;
     eng::Sprite* rightArrow_ = nullptr;
     eng::Sprite* soapBase_ = nullptr;

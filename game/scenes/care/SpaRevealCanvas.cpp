@@ -5,7 +5,6 @@
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/SpriteHelpers.h"
-#include "game/scenes/kit/Kit.h"
 #include "game/scenes/shell/LevelFrame.h"
 
 using namespace eng;
@@ -42,7 +41,6 @@ void SpaRevealCanvas::buildMarkers(Node* layer, const std::array<Vec2, kMarkerCo
         markers_[size_t(k)] =
             createSprite(layer, kMarkerPicture, points[size_t(k)], unsigned(kMarkerZ), 1, 1);
     }
-    coverage_ = 0;
 }
 
 void SpaRevealCanvas::buildCanvas(Node* layer) {
@@ -123,19 +121,13 @@ int SpaRevealCanvas::strokeWithNewSprites(const Vec2& from, const Vec2& to, cons
     });
 }
 
-int SpaRevealCanvas::strike(const Node* probe) {
+int SpaRevealCanvas::coverage() const {
     int struck = 0;
-    for (Sprite* m : markers_) {
-        if (!m || m->getOpacity() < kMarkerCountsFrom || !kit::boxesMeet(probe, m)) continue;
-        m->setOpacity(kMarkerStruck);
-        ++struck;
-    }
-    coverage_ += struck;
+    for (const Sprite* m : markers_) struck += m && m->getOpacity() == kMarkerStruck ? 1 : 0;
     return struck;
 }
 
 void SpaRevealCanvas::rearm() {
-    coverage_ = 0;
     for (Sprite* m : markers_) {
         if (m) m->setOpacity(kMarkerFresh);
     }

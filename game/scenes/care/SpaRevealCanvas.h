@@ -2,7 +2,8 @@
 // lies under a photograph of the character on a canvas the size of the
 // design, and rubbing erases the photograph along the finger with a brush.
 // Coverage is not read from the pixels: 97 hidden markers stand at face
-// points and are struck when the tool's tip probe passes over them.
+// points and are struck when the tool's tip probe passes over them (they
+// are the targets of the soap's and the mask's tool steps).
 //
 // Every stamp is the same sprite, moved and drawn again; a stroke draws one
 // stamp per design unit and flushes them into the canvas at once.
@@ -24,8 +25,6 @@ public:
     static constexpr int kMarkerCount = 97;
     static constexpr uint8_t kMarkerFresh = 255;
     static constexpr uint8_t kMarkerStruck = 150;
-    // A marker counts while its opacity is at least this.
-    static constexpr uint8_t kMarkerCountsFrom = 250;
     static constexpr float kBrushScale = 2.0f;
 
     // The design points the markers stand on, by index.
@@ -51,12 +50,11 @@ public:
     // The same stamps, each through a sprite of its own made for it: what the
     // reused stamp must match, pixel for pixel.
     int strokeWithNewSprites(const eng::Vec2& from, const eng::Vec2& to, const eng::Vec2& offset);
-    // Strikes every fresh marker the probe's box meets; returns how many.
-    int strike(const eng::Node* probe);
-    // Count 0, every marker fresh.
+    // Every marker fresh.
     void rearm();
 
-    int coverage() const { return coverage_; }
+    // The markers struck since the last rearm.
+    int coverage() const;
     eng::RenderTexture* canvas() const { return canvas_; }
     eng::Sprite* brush() const { return brush_; }
     eng::Sprite* marker(int index) const;
@@ -69,5 +67,4 @@ private:
     eng::Sprite* brush_ = nullptr;
     eng::RefPtr<eng::Sprite> stamp_;
     std::array<eng::Sprite*, kMarkerCount> markers_{};
-    int coverage_ = 0;
 };

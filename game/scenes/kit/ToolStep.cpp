@@ -51,6 +51,12 @@ CounterRule CounterRule::wipe(int step, int edge, bool clearScale) {
     return r;
 }
 
+CounterRule CounterRule::touch() {
+    CounterRule r;
+    r.kind = Kind::Touch;
+    return r;
+}
+
 CounterRule CounterRule::fill(int step, int edge) {
     CounterRule r;
     r.kind = Kind::Fill;
@@ -61,17 +67,22 @@ CounterRule CounterRule::fill(int step, int edge) {
 }
 
 bool CounterRule::open(const Node* target) const {
+    if (kind == Kind::Touch) return true;
     const float v = markOf(target, mark);
     if (kind == Kind::Set) return same(v, from);
     return !same(v, to);
 }
 
-bool CounterRule::done(const Node* target) const { return same(markOf(target, mark), to); }
+bool CounterRule::done(const Node* target) const {
+    return kind != Kind::Touch && same(markOf(target, mark), to);
+}
 
 bool CounterRule::apply(Node* target) const {
     if (!open(target)) return false;
     const float v = markOf(target, mark);
     switch (kind) {
+        case Kind::Touch:
+            return true;
         case Kind::Set:
             setMark(target, mark, to);
             return true;
@@ -111,11 +122,13 @@ void stopTrips(Node* node) {
 
 // ---- one step ----
 
-ToolStep::ToolStep(Setup setup) : setup_(std::move(setup)) {}
+ToolStep::ToolStep(Setup setup) : setup_(std::move(setup)) {
+    if (setup_.tool) rest_ = setup_.tool->getPosition();
+}
 
 bool ToolStep::canPick(const Vec2& point) const {
     const Sprite* icon = setup_.icon;
-    if (done_ || !icon || icon->getOpacity() != 255) return false;
+    if ((done_ && setup_.again == Again::Never) || !icon || icon->getOpacity() != 255) return false;
     // A hidden icon keeps a one-point box; it must not hand its tool out twice.
     if (icon->getScale() == 0.0f) return false;
     if (setup_.pickable && !setup_.pickable()) return false;
@@ -127,6 +140,16 @@ bool ToolStep::allTargetsDone() const {
         if (!setup_.rule.done(t.markNode())) return false;
     }
     return true;
+}
+
+int ToolStep::doneTargets() const {
+    int n = 0;
+    for (const Target& t : setup_.targets) n += setup_.rule.done(t.markNode()) ? 1 : 0;
+    return n;
+}
+
+bool ToolStep::enoughDone() const {
+    return setup_.finishAt > 0 ? doneTargets() >= setup_.finishAt : allTargetsDone();
 }
 
 void ToolStep::hideIcon() {
@@ -159,8 +182,9 @@ void ToolStep::pick(const Vec2& point) {
         setup_.tool->setPosition(point + setup_.grip);
     }
     held_ = true;
-    if (setup_.loopFrom == LoopFrom::Pick && !setup_.loopSound.empty()) loop_.start(setup_.loopSound);
+    if (setup_.again == Again::Anew) done_ = false;
     if (setup_.onPick) setup_.onPick();
+    if (setup_.loopFrom == LoopFrom::Pick && !setup_.loopSound.empty()) loop().start(setup_.loopSound);
 }
 
 bool ToolStep::move(const Vec2& point) {
@@ -168,10 +192,12 @@ bool ToolStep::move(const Vec2& point) {
     if (setup_.tool) setup_.tool->setPosition(point + setup_.moveGrip.value_or(setup_.grip));
     if (setup_.probe) setup_.probe->setPosition(point + setup_.probeOffset);
     if (setup_.onMove) setup_.onMove(point);
-    if (setup_.loopFrom == LoopFrom::FirstMove && !setup_.loopSound.empty()) loop_.start(setup_.loopSound);
-    if (setup_.finish == Finish::NextMove && allTargetsDone()) {
+    if (setup_.loopFrom == LoopFrom::FirstMove && !setup_.loopSound.empty()) loop().start(setup_.loopSound);
+    // A spent tool, or one kept in the finger after its finish, only moves.
+    if (done_) return held_;
+    if (setup_.finish == Finish::NextMove && enoughDone() && mayFinish()) {
         finishNow();
-        return false;
+        return held_;
     }
     test();
     return held_;
@@ -180,27 +206,33 @@ bool ToolStep::move(const Vec2& point) {
 void ToolStep::test() {
     const Node* probe = setup_.probe ? setup_.probe : setup_.tool;
     if (!probe) return;
+    bool finishedOne = false;
     for (size_t i = 0; i < setup_.targets.size(); ++i) {
         const Target& t = setup_.targets[i];
         Node* mark = t.markNode();
         if (!setup_.rule.open(mark) || !boxesMeet(probe, t.hit)) continue;
         const bool finished = setup_.rule.apply(mark);
+        finishedOne = finishedOne || finished;
         if (setup_.onHit) setup_.onHit(int(i), finished);
         if (setup_.hits == Hits::First) break;
     }
-    if (setup_.finish == Finish::SameMove && allTargetsDone()) finishNow();
+    const bool ends =
+        setup_.finish == Finish::OnHit ? finishedOne : setup_.finish == Finish::SameMove && enoughDone();
+    if (ends && mayFinish()) finishNow();
 }
 
 void ToolStep::finishNow() {
     if (done_) return;
     done_ = true;
-    held_ = false;
-    loop_.stop();
+    if (!setup_.keepsTool) {
+        held_ = false;
+        loop_.stop();
+    }
     if (setup_.onFinish) setup_.onFinish();
 }
 
 void ToolStep::release() {
-    loop_.stop();
+    loop().stop();
     if (!held_) return;
     held_ = false;
     if (setup_.stopToolOnRelease && setup_.tool) setup_.tool->stopAllActions();
@@ -210,12 +242,17 @@ void ToolStep::release() {
     if (setup_.onRelease) setup_.onRelease();
 }
 
-void ToolStep::stopSound() { loop_.stop(); }
+void ToolStep::stopSound() { loop().stop(); }
 
 void ToolStep::tripHome(const Vec2& to, float seconds, float hideAfter) {
+    if (setup_.tool) setup_.tool->setLocalZOrder(setup_.restZ);
+    flyHome(to, seconds, hideAfter);
+}
+
+void ToolStep::flyHome(const Vec2& to, float seconds, float hideAfter) {
     Sprite* tool = setup_.tool;
     if (!tool) return;
-    tool->setLocalZOrder(setup_.restZ);
+    rest_ = to;
     ActionInterval* move = MoveTo::create(seconds, to);
     ActionInterval* eased = move;
     if (setup_.ease == Ease::BackOut) eased = EaseBackOut::create(move);
@@ -230,16 +267,22 @@ void ToolStep::tripHome(const Vec2& to, float seconds, float hideAfter) {
 
 void ToolStep::iconBack(float showAfter, float dimAfter, uint8_t dimmed) {
     Node* node = setup_.hides ? setup_.hides : setup_.icon;
-    if (node && node != setup_.tool) {
-        switch (setup_.iconHide) {
-            case IconHide::Scale:
-                tripAfter(node, showAfter, ScaleTo::create(0.0f, setup_.iconBackScale));
-                break;
-            case IconHide::Opacity:
-                tripAfter(node, showAfter, FadeTo::create(0.0f, 255));
-                break;
-            case IconHide::None:
-                break;
+    if (node && node != setup_.tool && setup_.iconHide != IconHide::None) {
+        const bool byScale = setup_.iconHide == IconHide::Scale;
+        const float scale = setup_.iconBackScale;
+        if (setup_.iconShows) {
+            tripAfter(node, showAfter, CallFunc::create([node, byScale, scale, shows = setup_.iconShows] {
+                          if (!shows()) return;
+                          if (byScale) {
+                              node->setScale(scale);
+                          } else {
+                              node->setOpacity(255);
+                          }
+                      }));
+        } else if (byScale) {
+            tripAfter(node, showAfter, ScaleTo::create(0.0f, scale));
+        } else {
+            tripAfter(node, showAfter, FadeTo::create(0.0f, 255));
         }
     }
     if (dimAfter >= 0.0f && setup_.icon) tripAfter(setup_.icon, dimAfter, FadeTo::create(0.0f, dimmed));

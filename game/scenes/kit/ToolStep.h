@@ -40,9 +40,10 @@ enum class Mark { Opacity, Scale };
 // How one hit changes a target's mark.
 struct CounterRule {
     enum class Kind {
-        Set,   // a mark at `from` becomes `to` at once
-        Wipe,  // at `edge` or above it loses `step`; below, it is cleared to `to` (0)
-        Fill,  // below `edge` it gains `step`; at `edge` or above it becomes `to` (255)
+        Set,    // a mark at `from` becomes `to` at once
+        Wipe,   // at `edge` or above it loses `step`; below, it is cleared to `to` (0)
+        Fill,   // below `edge` it gains `step`; at `edge` or above it becomes `to` (255)
+        Touch,  // meeting the target is the hit: nothing is marked, it is never done
     };
     Kind kind = Kind::Set;
     Mark mark = Mark::Opacity;
@@ -56,6 +57,7 @@ struct CounterRule {
     static CounterRule set(float from, float to, Mark mark = Mark::Opacity);
     static CounterRule wipe(int step, int edge, bool clearScale = false);
     static CounterRule fill(int step, int edge);
+    static CounterRule touch();
 
     // A target the rule can still change.
     bool open(const eng::Node* target) const;
@@ -85,11 +87,16 @@ public:
     enum class IconHide { Scale, Opacity, None };
     // Which open targets under the probe a move changes.
     enum class Hits { First, Every };
-    // When the step ends once every target is done: in the move that did
-    // the last one, or in the move after it. ByScene: the targets never end
-    // it; the scene's own timed sub-steps end each use (a tool that is used
-    // again and again).
-    enum class Finish { SameMove, NextMove, ByScene };
+    // When the step ends: once enough targets are done, in the move that did
+    // the last one or in the move after it; or in a move whose hit finished
+    // a target (a target already done when the tool comes ends nothing).
+    // ByScene: the targets never end it; the scene's own timed sub-steps end
+    // each use (a tool that is used again and again).
+    enum class Finish { SameMove, NextMove, OnHit, ByScene };
+    // Whether a finished step's icon hands its tool out again: never (it
+    // counts once); anew, counting again (the icon's looks alone decide);
+    // or spent, a tool that only moves (it counted once, for good).
+    enum class Again { Never, Anew, Spent };
     // When the tool's loop sound starts.
     enum class LoopFrom { Pick, FirstMove };
     // The easing of the trip home.
@@ -112,9 +119,19 @@ public:
         IconHide iconHide = IconHide::Scale;
         Hits hits = Hits::Every;
         Finish finish = Finish::SameMove;
+        // How many done targets are enough (0: all of them).
+        int finishAt = 0;
+        Again again = Again::Never;
+        // The tool stays in the finger when its step ends and goes home
+        // when the finger lifts.
+        bool keepsTool = false;
         LoopFrom loopFrom = LoopFrom::Pick;
         Ease ease = Ease::BackOut;
         std::string loopSound;  // empty: none
+        // One loop the scene's steps share (null: the step's own): a loop
+        // still running starts no other, and it runs until the touch ends,
+        // whatever the step does meanwhile.
+        LoopSound* sharedLoop = nullptr;
         std::vector<Target> targets;
         CounterRule rule;
         int heldZ = 1000;
@@ -136,6 +153,11 @@ public:
 
         // An extra condition for the pick (a lock another step opens).
         std::function<bool()> pickable;
+        // An extra condition for the finish (a mark outside the targets).
+        std::function<bool()> finishable;
+        // Whether the icon may show again when its time comes (its panel
+        // page may have gone meanwhile); null: always.
+        std::function<bool()> iconShows;
         // After the pick.
         std::function<void()> onPick;
         // After the tool and the probe have followed the finger, before the
@@ -144,7 +166,8 @@ public:
         // After each hit, with the target's index and whether it is done.
         std::function<void(int index, bool finished)> onHit;
         // The step is over: the scene's sparkles, trips and ticks. The
-        // tool is already out of the hand and its loop sound stopped.
+        // tool is already out of the hand (unless it keeps it) and its own
+        // loop sound stopped.
         std::function<void()> onFinish;
         // A tool released before its step is done, after the trip home.
         std::function<void()> onRelease;
@@ -161,6 +184,10 @@ public:
 
     bool canPick(const eng::Vec2& point) const;
     bool allTargetsDone() const;
+    int doneTargets() const;
+    // Where the tool rests: where its last trip home goes (before any, where
+    // it was built).
+    const eng::Vec2& restsAt() const { return rest_; }
 
     // The rack's part; a scene calls them through the rack.
     void pick(const eng::Vec2& point);
@@ -180,6 +207,8 @@ public:
     // easing (then on to the parking point when it rests parked), and at
     // scale 0 after `hideAfter` (negative: not hidden).
     void tripHome(const eng::Vec2& to, float seconds, float hideAfter);
+    // The same trip at the z-order the tool has.
+    void flyHome(const eng::Vec2& to, float seconds, float hideAfter);
     // The icon back to its scale after `showAfter` and dimmed after `dimAfter`.
     void iconBack(float showAfter, float dimAfter = -1.0f, uint8_t dimmed = 150);
 
@@ -189,12 +218,15 @@ public:
 private:
     void hideIcon();
     void test();
+    bool enoughDone() const;
+    bool mayFinish() const { return !setup_.finishable || setup_.finishable(); }
+    LoopSound& loop() { return setup_.sharedLoop ? *setup_.sharedLoop : loop_; }
 
     Setup setup_;
     bool done_ = false;
     bool held_ = false;
-    bool finishPending_ = false;
     LoopSound loop_;
+    eng::Vec2 rest_;
 };
 
 // The steps of a scene and the tool in the hand, owned by one touch. A
