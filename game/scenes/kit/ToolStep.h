@@ -5,7 +5,8 @@
 // flies back to, and a list of targets whose marks follow one counter rule.
 // The step counts once: a done flag, not the icon's looks, says it is over,
 // so an icon that shows again for a moment before it is dimmed cannot hand
-// out a finished step a second time.
+// out a finished step a second time. Steps that repeat (a page reset undoes
+// them) are told so, and then the icon's looks decide.
 //
 // The rack holds the steps of a scene and the one tool in the hand. A held
 // tool belongs to the touch that picked it: moves and the end of any other
