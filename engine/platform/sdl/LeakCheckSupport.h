@@ -3,8 +3,8 @@
 namespace eng {
 
 // True in builds with AddressSanitizer, where shared libraries stay loaded
-// until the process ends (see LeakCheckSupport.cpp). The platform logs it
-// at start-up, which also links the support into every program with a window.
+// until the process ends and the sanitizer's defaults suit the leak check
+// (see LeakCheckSupport.cpp). The platform logs it at start-up.
 bool librariesStayLoadedForLeakChecks();
 
 }  // namespace eng
