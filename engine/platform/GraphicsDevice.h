@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,11 @@ class ImageCodec {
 public:
     virtual ~ImageCodec() = default;
     virtual bool decodeFile(const std::string& path, Image& out) = 0;
+    // decodeFile for each path on a thread of the codec's own (its library
+    // may keep state per thread that only its own threads clean up): one
+    // image per path, empty where the file could not be read. Dropping the
+    // future unread still waits for that thread.
+    virtual std::future<std::vector<Image>> decodeFilesAsync(std::vector<std::string> paths) = 0;
     virtual bool savePng(const std::string& path, const Image& image) = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/sdl/SdlImageCodec.h"
@@ -72,6 +73,27 @@ TEST_F(ImageCodecTest, MissingOrBrokenFilesFailWithAnEmptyImage) {
         EXPECT_FALSE(out.valid());
         EXPECT_EQ(out.width, 0);
     }
+}
+
+TEST_F(ImageCodecTest, FilesDecodedOffThreadComeBackInOrderAndEmptyWhereUnreadable) {
+    Image src;
+    src.width = 3;
+    src.height = 2;
+    for (int i = 0; i < 6; ++i) src.rgba.insert(src.rgba.end(), {uint8_t(40 * i), 7, uint8_t(250 - i), 128});
+    ASSERT_TRUE(codec_.savePng(temp("a.png"), src));
+    std::ofstream(temp("bad.png")) << "\x89PNG but not really";
+
+    std::vector<Image> images =
+        codec_.decodeFilesAsync({temp("a.png"), temp("bad.png"), temp("absent.png"), temp("a.png")}).get();
+    ASSERT_EQ(images.size(), 4u);
+    EXPECT_EQ(images[0].rgba, src.rgba);
+    EXPECT_FALSE(images[1].valid());
+    EXPECT_FALSE(images[2].valid());
+    EXPECT_EQ(images[3].rgba, src.rgba);
+    EXPECT_TRUE(codec_.decodeFilesAsync({}).get().empty());
+    // Let go unread: the thread is still waited for, and what it failed on
+    // leaves nothing behind (the sanitizer build checks both).
+    { auto unread = codec_.decodeFilesAsync({temp("bad.png"), temp("a.png")}); }
 }
 
 TEST_F(ImageCodecTest, SavingAnInvalidImageOrToABadPathFails) {

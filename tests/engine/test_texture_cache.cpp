@@ -1,6 +1,7 @@
 // Pictures by name: one texture per name, placeholders with one log line per
-// missing or broken name, sizes without a device, and dropping textures that
-// only the cache still holds.
+// missing or broken name, sizes without a device, dropping textures that
+// only the cache still holds, and pictures readied ahead for a scene that
+// purges the cache as it builds.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -147,6 +148,71 @@ TEST_F(TextureCacheTest, RemovingUnusedTexturesKeepsThoseStillOnScreen) {
     EXPECT_EQ(shown->getTexture()->getContentSize(), Size(20, 10));
     shown.reset();
     EXPECT_EQ(device_.liveTextureCount(), 0);
+}
+
+TEST_F(TextureCacheTest, ReadiedPicturesOutliveAPurgeAndAreNotDecodedAgain) {
+    Director::getInstance()->setGraphics(&device_, &codec_, nullptr);
+    RefPtr<Sprite> shown = Sprite::create("wide.png");
+    Texture* wide = shown->getTexture();
+    ASSERT_EQ(cache()->getDecodeCount(), 1u);
+
+    cache()->preloadImages({"wide.png", "tall.png", "nowhere.png", "broken.png", "tall.png"});
+    EXPECT_EQ(cache()->getPreloadCount(), 3u) << "the missing name is left for addImage";
+    // The next scene's build: the purge, then its own pictures.
+    cache()->removeAllTextures();
+    cache()->removeUnusedTextures();
+    shown.reset();
+    AutoreleasePool::get().drain();
+    EXPECT_EQ(device_.liveTextureCount(), 1) << "the shown picture is kept for the next scene";
+
+    EXPECT_EQ(cache()->addImage("wide.png"), wide);
+    Texture* tall = cache()->addImage("tall.png");
+    EXPECT_EQ(tall->getContentSize(), Size(3, 7));
+    EXPECT_FALSE(tall->isPlaceholder());
+    EXPECT_TRUE(cache()->addImage("broken.png")->isPlaceholder());
+    EXPECT_TRUE(cache()->addImage("nowhere.png")->isPlaceholder());
+    EXPECT_EQ(cache()->getDecodeCount(), 1u) << "nothing was decoded on this thread after the first";
+    EXPECT_EQ(cache()->getPreloadCount(), 0u);
+    EXPECT_EQ(cache()->addImage("tall.png"), tall);
+    EXPECT_EQ(linesMentioning("missing picture 'nowhere.png'"), 1);
+    EXPECT_EQ(linesMentioning("unreadable picture 'broken.png'"), 1);
+
+    cache()->removeAllTextures();
+    EXPECT_EQ(device_.liveTextureCount(), 0) << "taken pictures are the cache's like any other";
+}
+
+TEST_F(TextureCacheTest, UntakenOrUnneededReadiedPicturesLetTheirTexturesGo) {
+    Director::getInstance()->setGraphics(&device_, &codec_, nullptr);
+    // Kept through a purge, then dropped.
+    RefPtr<Sprite> shown = Sprite::create("wide.png");
+    cache()->preloadImages({"wide.png", "tall.png"});
+    cache()->removeAllTextures();
+    shown.reset();
+    AutoreleasePool::get().drain();
+    EXPECT_EQ(device_.liveTextureCount(), 1);
+    cache()->dropPreloads();
+    EXPECT_EQ(device_.liveTextureCount(), 0);
+    EXPECT_EQ(cache()->getPreloadCount(), 0u);
+    cache()->addImage("tall.png");
+    EXPECT_EQ(cache()->getDecodeCount(), 2u) << "a dropped picture is decoded anew";
+
+    // Asked for while still cached: the kept reference goes with that ask.
+    cache()->preloadImages({"tall.png"});
+    EXPECT_EQ(cache()->getPreloadCount(), 1u);
+    cache()->addImage("tall.png");
+    EXPECT_EQ(cache()->getPreloadCount(), 0u);
+    cache()->removeAllTextures();
+    EXPECT_EQ(device_.liveTextureCount(), 0);
+
+    // A worker still decoding when the Director goes is waited for.
+    cache()->preloadImages({"wide.png", "tall.png"});
+    Director::reset();
+    EXPECT_EQ(cache()->getPreloadCount(), 0u);
+
+    // Without a codec there is nothing to decode with.
+    Director::getInstance()->setGraphics(nullptr, nullptr, nullptr);
+    cache()->preloadImages({"wide.png"});
+    EXPECT_EQ(cache()->getPreloadCount(), 0u);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The fish spa and the pedicure on the headless driver: the stage replaced
-// by its own character's pedicure 8 s after the close and without a
-// transition, the switch that does nothing once the stage has been left,
-// the clipper that cuts every toe under it and lets go, the exact move
-// counts of cream, remover and wax, the sticker lock and the rips, and the
-// finish that comes once.
+// by its own character's pedicure 8 s after the close, without a transition
+// or a decode in the switch frame, the switch that does nothing once the
+// stage has been left, the clipper that cuts every toe under it and lets
+// go, the exact move counts of cream, remover and wax, the sticker lock and
+// the rips, and the finish that comes once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "engine/run/TransitionFade.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "game/app/Globals.h"
 #include "game/scenes/care/Pedicure.h"
 #include "game/scenes/care/Pedicure_Leg_Part.h"
@@ -59,7 +60,12 @@ TEST_F(FishSpaTest, ClosingTheStoryRunsVoiceSparkleAndThePedicureAfterEightSecon
         EXPECT_EQ(effectsStarted("Particle_Sound.mp3"), 1);
         driver_->step(1.3);
         EXPECT_EQ(runningLayer(), stage) << c.level;
+        // No loading screen hides the switch: the pedicure's pictures were
+        // readied while the fish swam, and its build decodes none itself.
+        eng::TextureCache* cache = eng::Director::getInstance()->getTextureCache();
+        const size_t decodes = cache->getDecodeCount();
         driver_->step(0.2);
+        EXPECT_EQ(cache->getDecodeCount(), decodes);
         eng::Scene* running = eng::Director::getInstance()->getRunningScene();
         EXPECT_EQ(dynamic_cast<eng::TransitionFade*>(running), nullptr);
         eng::Node* layer = runningLayer();

@@ -4,6 +4,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "game/app/SceneFactory.h"
 #include "game/SceneTable.h"
 #include "test_router_support.h"
@@ -136,6 +137,21 @@ TEST_F(RouterTest, BuildsTheLoadingLayer) {
     EXPECT_TRUE(background);
     EXPECT_TRUE(text);
     EXPECT_EQ(dots, (std::vector<eng::Vec2>{{597, 247}, {612, 247}, {627, 247}}));
+}
+
+// Every scene change builds a router, most often in the last frame of a
+// level that purged the cache when it was built.
+TEST_F(RouterTest, TheRoutersPicturesOutliveALevelsPurgeUndecoded) {
+    eng::TextureCache* cache = eng::Director::getInstance()->getTextureCache();
+    eng::RefPtr<eng::Scene> first(LoadingScreen::createScene(0, false));
+    ASSERT_NE(routerOf(first.get()), nullptr);
+    const size_t decodes = cache->getDecodeCount();
+    EXPECT_GE(decodes, 3u);
+    first.reset();
+    cache->removeAllTextures();
+    cache->removeUnusedTextures();
+    ASSERT_NE(routerOf(LoadingScreen::createScene(0, false)), nullptr);
+    EXPECT_EQ(cache->getDecodeCount(), decodes);
 }
 
 TEST_F(RouterTest, DotsVanishTogetherAndReturnOneByOne) {

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -13,7 +15,45 @@ namespace eng {
 namespace {
 const char* const kTag = "image";
 constexpr int kFormats = IMG_INIT_PNG | IMG_INIT_JPG;
+// One batch and the thread decoding it. Whoever lets go of it last waits
+// for the thread, so the thread never outlives what it writes to.
+struct DecodeJob {
+    SdlImageCodec* codec = nullptr;
+    std::vector<std::string> paths;
+    std::vector<Image> images;
+    SDL_Thread* thread = nullptr;
+
+    ~DecodeJob() { join(); }
+    void join() {
+        if (thread) SDL_WaitThread(thread, nullptr);
+        thread = nullptr;
+    }
+    void decodeAll() {
+        images.resize(paths.size());
+        for (size_t i = 0; i < paths.size(); ++i) codec->decodeFile(paths[i], images[i]);
+    }
+    static int run(void* data) {
+        static_cast<DecodeJob*>(data)->decodeAll();
+        return 0;
+    }
+};
+
 }  // namespace
+
+std::future<std::vector<Image>> SdlImageCodec::decodeFilesAsync(std::vector<std::string> paths) {
+    auto job = std::make_shared<DecodeJob>();
+    job->codec = this;
+    job->paths = std::move(paths);
+    job->thread = SDL_CreateThread(&DecodeJob::run, "decode", job.get());
+    if (!job->thread) {
+        logMessage(LogLevel::Warn, kTag, "no decoding thread (%s); decoding here", SDL_GetError());
+        job->decodeAll();
+    }
+    return std::async(std::launch::deferred, [job] {
+        job->join();
+        return std::move(job->images);
+    });
+}
 
 SdlImageCodec::SdlImageCodec() {
     if ((IMG_Init(kFormats) & IMG_INIT_PNG) == 0)
@@ -33,8 +73,13 @@ bool SdlImageCodec::decodeFile(const std::string& path, Image& out) {
         logMessage(LogLevel::Warn, kTag, "cannot read picture \"%s\": %s", path.c_str(), IMG_GetError());
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // Most of our pictures come out of the PNG reader already in this
+    // layout; converting them anyway costs a full copy of every pixel.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
         logMessage(LogLevel::Warn, kTag, "cannot convert picture \"%s\": %s", path.c_str(), SDL_GetError());
         if (rgba) SDL_FreeSurface(rgba);

@@ -16,6 +16,8 @@ public:
     // False (with a log line) for a missing or unreadable file; `out` is
     // left empty then.
     bool decodeFile(const std::string& path, Image& out) override;
+    // On an SDL thread: SDL frees its per-thread error text only for those.
+    std::future<std::vector<Image>> decodeFilesAsync(std::vector<std::string> paths) override;
     bool savePng(const std::string& path, const Image& image) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/action/Actions.h"
 #include "engine/run/Touch.h"
@@ -66,6 +67,13 @@ const PedicureLook kDaddy = {
 const Vec2 kCutMarkerAt[] = {{452, 486}, {495, 519}, {551, 554}, {616, 578}, {699, 566}};
 
 constexpr const char* kBackground = "Pedicure_BG.png";
+constexpr const char* kSpotPictures = "Pedicure_Leg_Spot_%d.png";  // 1..5
+constexpr const char* kCreamPictures = "Pedicure_Leg_Cream_%d.png";
+constexpr const char* kHairPictures = "Pedicure_Finger_Hair_%d.png";
+constexpr const char* kWaxPictures = "Pedicure_Wax_Applied_%d.png";
+constexpr const char* kWaxPlatePicture = "PV_Wax_Panel.png";
+constexpr const char* kCreamBrushPicture = "PV_cream_Brush.png";
+constexpr const char* kOpenBottlePicture = "Panel_Bottle_Use.png";
 constexpr int kCrackedZ = 9;
 constexpr int kPolishZ = 10;
 constexpr int kSpotZ = 4;
@@ -141,12 +149,26 @@ const Vec2 kRemoverDone(92, 368);
 const Vec2 kWaxReturn(90, 655);
 const Vec2 kStickerReturn(67, 489);
 
+std::vector<std::string> picturesOf(const PedicureLook& look) {
+    std::vector<std::string> names = LevelFrame::buttonPictures(FrameScene::Pedicure);
+    names.insert(names.end(), {kBackground, look.leg, look.nails, kStickerPicture, kWaxPlatePicture,
+                               kCreamBrushPicture, kOpenBottlePicture, kProbePicture, kTickPicture});
+    for (const char* numbered :
+         {look.crackedPicture, look.colourPicture, kSpotPictures, kCreamPictures, kHairPictures, kWaxPictures}) {
+        for (int i = 1; i <= Pedicure::kToeCount; ++i) names.push_back(kit::numbered(numbered, i));
+    }
+    for (const PanelRow& row : kPanel) names.insert(names.end(), {row.icon, row.use});
+    return names;
+}
+
 }  // namespace
 
 Pedicure_Girl::Pedicure_Girl() : Pedicure(kGirl) {}
 Scene* Pedicure_Girl::createScene() { return game::createSceneWithLayer<Pedicure_Girl>(); }
+std::vector<std::string> Pedicure_Girl::pictures() { return picturesOf(kGirl); }
 Pedicure_Daddy::Pedicure_Daddy() : Pedicure(kDaddy) {}
 Scene* Pedicure_Daddy::createScene() { return game::createSceneWithLayer<Pedicure_Daddy>(); }
+std::vector<std::string> Pedicure_Daddy::pictures() { return picturesOf(kDaddy); }
 
 Pedicure::Pedicure(const PedicureLook& look) : LevelFrame(FrameScene::Pedicure), look_(look) {}
 
@@ -206,20 +228,20 @@ void Pedicure::CreatePlayArea() {
             kit::addSprite(this, kit::numbered(look_.colourPicture, i + 1), look_.toes[i].polish, kPolishZ);
     }
     for (int i = 0; i < kToeCount; ++i) {
-        spots_[i] = kit::addSprite(this, kit::numbered("Pedicure_Leg_Spot_%d.png", i + 1), look_.toes[i].spot,
+        spots_[i] = kit::addSprite(this, kit::numbered(kSpotPictures, i + 1), look_.toes[i].spot,
                                    kSpotZ);
     }
     for (int i = 0; i < kToeCount; ++i) {
-        creams_[i] = kit::addSprite(this, kit::numbered("Pedicure_Leg_Cream_%d.png", i + 1),
+        creams_[i] = kit::addSprite(this, kit::numbered(kCreamPictures, i + 1),
                                     look_.toes[i].cream, kCreamZ);
         creams_[i]->setOpacity(0);
     }
     for (int i = 0; i < kToeCount; ++i) {
-        hairs_[i] = kit::addSprite(this, kit::numbered("Pedicure_Finger_Hair_%d.png", i + 1),
+        hairs_[i] = kit::addSprite(this, kit::numbered(kHairPictures, i + 1),
                                    look_.toes[i].hair, kHairZ);
     }
     for (int i = 0; i < kToeCount; ++i) {
-        wax_[i] = kit::addSprite(this, kit::numbered("Pedicure_Wax_Applied_%d.png", i + 1),
+        wax_[i] = kit::addSprite(this, kit::numbered(kWaxPictures, i + 1),
                                  look_.toes[i].cream, kWaxZ);
         wax_[i]->setOpacity(0);
     }
@@ -260,13 +282,13 @@ void Pedicure::CreateLeftPanel() {
                 break;
         }
         if (row.tool == kWax) {
-            waxPlate_ = kit::addSprite(this, "PV_Wax_Panel.png", start, kPanelZ);
+            waxPlate_ = kit::addSprite(this, kWaxPlatePicture, start, kPanelZ);
             slideIn(waxPlate_, row.delay, place);
         }
         icons_[k] = kit::addSprite(this, row.icon, start, kPanelZ);
         slideIn(icons_[k], row.delay, place);
         if (row.tool == kCream) {
-            creamBrush_ = kit::addSprite(this, "PV_cream_Brush.png", start, kPanelZ);
+            creamBrush_ = kit::addSprite(this, kCreamBrushPicture, start, kPanelZ);
             slideIn(creamBrush_, row.delay, kCreamBrushPlace);
         }
         if (row.tool == kSticker) icons_[k]->setOpacity(kDone);
@@ -274,7 +296,7 @@ void Pedicure::CreateLeftPanel() {
         tools_[k]->setScale(0.0f);
         if (row.tool == kSticker) tools_[k]->setRotation(kStickerUseTurn);
         if (row.tool == kRemover) {
-            openBottle_ = kit::addSprite(this, "Panel_Bottle_Use.png", useAt, kPanelZ);
+            openBottle_ = kit::addSprite(this, kOpenBottlePicture, useAt, kPanelZ);
             openBottle_->setScale(0.0f);
         }
         probes_[k] = kit::addSprite(this, kProbePicture, kProbeStart, kProbeZ);

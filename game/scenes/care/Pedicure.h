@@ -10,6 +10,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "game/scenes/kit/ToolStep.h"
 #include "game/scenes/shell/LevelFrame.h"
@@ -109,10 +111,14 @@ class Pedicure_Girl : public Pedicure {
 public:
     Pedicure_Girl();
     static eng::Scene* createScene();
+    // Every picture the build loads.
+    static std::vector<std::string> pictures();
 };
 
 class Pedicure_Daddy : public Pedicure {
 public:
     Pedicure_Daddy();
     static eng::Scene* createScene();
+    // Every picture the build loads.
+    static std::vector<std::string> pictures();
 };

@@ -1,5 +1,6 @@
 #include "game/scenes/care/Pedicure_Leg_Part.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/action/Actions.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "game/app/Feedback.h"
 #include "game/app/SceneFactory.h"
 #include "game/scenes/care/Pedicure.h"
@@ -24,14 +26,15 @@ struct FishLeg {
 
 struct FishSpaLook {
     Scene* (*pedicure)();
+    std::vector<std::string> (*pedicurePictures)();
     Vec2 fish1End;  // where fish 1's loop ends
     Vec2 fish3End;  // where fish 3's loop ends
 };
 
 namespace {
 
-const FishSpaLook kGirl = {&Pedicure_Girl::createScene, {739, 361}, {766, 316}};
-const FishSpaLook kDaddy = {&Pedicure_Daddy::createScene, {709, 361}, {706, 316}};
+const FishSpaLook kGirl = {&Pedicure_Girl::createScene, &Pedicure_Girl::pictures, {739, 361}, {766, 316}};
+const FishSpaLook kDaddy = {&Pedicure_Daddy::createScene, &Pedicure_Daddy::pictures, {709, 361}, {706, 316}};
 
 constexpr const char* kBackground = "Pedicure_BG.png";
 constexpr const char* kVoice = "itspedicuretime.mp3";
@@ -173,6 +176,9 @@ void Pedicure_Leg_Part::CreatePlayArea() {
 void Pedicure_Leg_Part::View_change() {
     if (switchStarted_) return;
     switchStarted_ = true;
+    // The pedicure comes without a loading screen, so its pictures are
+    // decoded while the fish swim; the switch frame then only uploads them.
+    Director::getInstance()->getTextureCache()->preloadImages(look_.pedicurePictures());
     scheduleOnce([this](float) { Start_Vocal(); }, kVoiceSeconds, kVoiceKey);
     scheduleOnce([this](float) { particle_method(); }, kSparkleSeconds, kSparkleKey);
     runAction(Sequence::create(DelayTime::create(kSwitchSeconds),

@@ -102,7 +102,22 @@ float edgeButtonOffset() { return isLandscapeDesign() ? phonePosChange : 0.0f; }
 
 float topButtonRowY() { return isLandscapeDesign() ? 713.0f : 969.0f; }
 
+constexpr const char* kMenuPicture = "setting_Menu.png";
+constexpr const char* kNextPicture = "setting_Next.png";
+constexpr const char* kRetryPicture = "setting_ReTry.png";
+
 LevelFrame::LevelFrame(FrameScene scene) : variant_(frameVariant(scene)) {}
+
+std::vector<std::string> LevelFrame::buttonPictures(FrameScene scene) {
+    switch (frameVariant(scene).buttons) {
+        case FrameVariant::Buttons::Trio:
+            return {kMenuPicture, kNextPicture, kRetryPicture};
+        case FrameVariant::Buttons::MenuOnly:
+            return {kMenuPicture};
+        default:
+            return {};
+    }
+}
 
 bool LevelFrame::buildFrame(const std::string& backgroundFile, const TrioLayout& layout) {
     if (!Layer::init()) return false;
@@ -129,15 +144,15 @@ void LevelFrame::buildButtons(const TrioLayout& layout) {
     const float y = topButtonRowY();
     const float edge = edgeButtonOffset();
     const unsigned z = unsigned(variant_.buttonZ);
-    menuButton_ = createSprite(this, "setting_Menu.png", Vec2(layout.menuX - edge, y), z, 1.0f, 1.0f);
+    menuButton_ = createSprite(this, kMenuPicture, Vec2(layout.menuX - edge, y), z, 1.0f, 1.0f);
     lockNode_ = menuButton_;
     if (variant_.buttons == FrameVariant::Buttons::MenuOnly) return;
-    nextButton_ = createSprite(this, "setting_Next.png", Vec2(layout.nextX - edge, y), z, 1.0f, 1.0f);
+    nextButton_ = createSprite(this, kNextPicture, Vec2(layout.nextX - edge, y), z, 1.0f, 1.0f);
     nextButton_->setScale(0.0f);
     const float retryX =
         layout.retryX >= 0.0f ? layout.retryX - edge : (isLandscapeDesign() ? edge + 969.0f : 713.0f);
     const float retryY = layout.retryY >= 0.0f ? layout.retryY : y;
-    retryButton_ = createSprite(this, "setting_ReTry.png", Vec2(retryX, retryY), z, 1.0f, 1.0f);
+    retryButton_ = createSprite(this, kRetryPicture, Vec2(retryX, retryY), z, 1.0f, 1.0f);
     retryButton_->setOpacity(0);
 }
 

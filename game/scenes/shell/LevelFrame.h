@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/run/EventListener.h"
 #include "engine/scene/Layer.h"
@@ -118,6 +119,10 @@ public:
     // Runs the button pulse on the node and then the route (overlays that
     // are not scenes use it too).
     static void pulseThen(eng::Node* button, const std::function<void()>& route);
+
+    // The button pictures buildFrame loads for the scene, for a scene that
+    // has another's pictures decoded before it hands over.
+    static std::vector<std::string> buttonPictures(FrameScene scene);
 
     bool isNavigationLocked() const;
     void lockNavigation();

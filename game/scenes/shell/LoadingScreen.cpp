@@ -9,6 +9,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "game/app/BridgeClass.h"
 #include "game/app/SceneFactory.h"
 #include "game/app/SpriteHelpers.h"
@@ -90,6 +91,11 @@ bool RouterLayer::init() {
             createSprite(this, kDotPicture, eng::Vec2(layout.dotX[i], layout.dotY), 0, 1.0f, 1.0f);
         blinkForever(dot, kDotBlinks[i]);
     }
+    // Every scene change comes through a router, and most levels purge the
+    // cache as they build. Kept through the purge, the router's pictures
+    // cost the scene that leaves no full-screen decode in its last frame.
+    eng::Director::getInstance()->getTextureCache()->preloadImages(
+        {kBackgroundPicture, kLoadingTextPicture, kDotPicture});
 
     sceneId = 0;
     withAd = false;
