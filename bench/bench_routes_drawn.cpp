@@ -85,7 +85,14 @@ std::vector<RouteRun> registeredRoutes(const fs::path& testsDir) {
             r.window = words[2];
             for (size_t i = 3; i < words.size(); ++i) {
                 if (words[i] == "EXPECT" || words[i] == "EXIT") break;
-                if (words[i] == "ARGS" || words[i].find("${") != std::string::npos) continue;
+                if (words[i] == "ARGS") continue;
+                if (words[i].find("${") != std::string::npos) {
+                    // A value only cmake knows (the routes' output folder):
+                    // its option goes with it, and the run keeps its own
+                    // fresh data directory.
+                    if (!r.args.empty() && r.args.back().rfind("--", 0) == 0) r.args.pop_back();
+                    continue;
+                }
                 r.args.push_back(words[i]);
             }
             found.push_back(r);
