@@ -139,9 +139,8 @@ void TextureCache::preloadImages(const std::vector<std::string>& files) {
 void TextureCache::collectPreloads() {
     for (Batch& batch : batches_) {
         std::vector<Image> images = batch.images.get();
-        for (size_t i = 0; i < batch.files.size() && i < images.size(); ++i) {
-            if (asked_.count(batch.files[i]) != 0) preloaded_[batch.files[i]] = std::move(images[i]);
-        }
+        for (size_t i = 0; i < batch.files.size() && i < images.size(); ++i)
+            preloaded_[batch.files[i]] = std::move(images[i]);
     }
     batches_.clear();
 }

@@ -49,7 +49,6 @@ class CarToolFrame : public LevelFrame {
 public:
     static constexpr uint8_t kOffered = 255;
     static constexpr uint8_t kWaiting = 150;
-    static constexpr uint8_t kInHand = 0;
     static constexpr int kHeldZ = 10;
     static constexpr float kSlide = 1000.0f;
     static constexpr float kPanelLeaves = 1500.0f;
