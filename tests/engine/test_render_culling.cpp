@@ -291,6 +291,129 @@ TEST(RenderQueueCulling, AnUprightPictureIsCutToWhatShowsOfIt) {
     empty->release();
 }
 
+// Vertices of the draws made with this texture.
+size_t verticesOf(const NullGraphicsDevice& device, const Texture* tex) {
+    size_t n = 0;
+    for (const auto& call : device.drawCalls())
+        if (call.texture == tex) n += call.vertices.size();
+    return n;
+}
+
+Image filled(int w, int h, uint8_t alpha) {
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(size_t(w) * h * 4, alpha);
+    return img;
+}
+
+TEST(RenderQueueCulling, AQuadWhollyUnderALaterOpaqueUprightPictureIsDropped) {
+    NullGraphicsDevice device(100, 100);
+    Texture* under = device.createTexture(filled(2, 2, 255));
+    Texture* solid = device.createTexture(filled(2, 2, 255));
+    Image holed = filled(2, 2, 255);
+    holed.rgba[7] = 254;
+    Texture* pierced = device.createTexture(holed);
+    struct Case {
+        const char* what;
+        Texture* cover;
+        BlendMode blend;
+        uint8_t alpha;
+        float x, y, size, z;
+        bool turned;
+        bool underDrawn;
+    };
+    // The quad under test covers 20..30 on both axes, at z 0.
+    const Case cases[] = {
+        {"covered", solid, BlendMode::Alpha, 255, 10, 10, 30, 1, false, false},
+        {"covered, premultiplied", solid, BlendMode::Premultiplied, 255, 10, 10, 30, 1, false, false},
+        {"covered, opaque blend", solid, BlendMode::Opaque, 255, 10, 10, 30, 1, false, false},
+        {"past every edge of the target", solid, BlendMode::Alpha, 255, -50, -50, 300, 1, false, false},
+        {"one unit short", solid, BlendMode::Alpha, 255, 21, 10, 30, 1, false, true},
+        {"tinted translucent", solid, BlendMode::Alpha, 254, 10, 10, 30, 1, false, true},
+        {"one texel not opaque", pierced, BlendMode::Alpha, 255, 10, 10, 30, 1, false, true},
+        {"additive", solid, BlendMode::Additive, 255, 10, 10, 30, 1, false, true},
+        {"drawn before", solid, BlendMode::Alpha, 255, 10, 10, 30, -1, false, true},
+        {"turned", solid, BlendMode::Alpha, 255, 10, 10, 30, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderQueue q;
+        quad(q, under, BlendMode::Alpha, 20, 20, 10, 10);
+        if (c.turned) {
+            // A diamond about the under quad's centre, far past its corners.
+            const Color4B w = Color4B::WHITE;
+            const QueueVertex corners[4] = {{Vec2(25, -20), w, 0, 1},
+                                            {Vec2(70, 25), w, 1, 1},
+                                            {Vec2(25, 70), w, 1, 0},
+                                            {Vec2(-20, 25), w, 0, 0}};
+            q.addQuad(c.cover, c.blend, corners, c.z);
+        } else {
+            quad(q, c.cover, c.blend, c.x, c.y, c.size, c.size, c.alpha, c.z);
+        }
+        device.resetRecord();
+        q.flush(device, 100, 100, 100, 100);
+        EXPECT_EQ(verticesOf(device, under), c.underDrawn ? 4u : 0u);
+        EXPECT_EQ(verticesOf(device, c.cover), 4u);
+    }
+    // Covers side by side hide it together; with a pixel's gap they do not.
+    for (const float gap : {0.0f, 1.0f}) {
+        SCOPED_TRACE(gap);
+        RenderQueue q;
+        quad(q, under, BlendMode::Alpha, 20, 20, 10, 10);
+        quad(q, solid, BlendMode::Alpha, 10, 10, 15, 30, 255, 1);
+        quad(q, solid, BlendMode::Alpha, 25 + gap, 10, 15, 30, 255, 1);
+        device.resetRecord();
+        q.flush(device, 100, 100, 100, 100);
+        EXPECT_EQ(verticesOf(device, under), gap > 0 ? 4u : 0u);
+    }
+    under->release();
+    solid->release();
+    pierced->release();
+}
+
+TEST_F(Culling, ARenderTextureShowsOnlyWhatWasDrawnIntoIt) {
+    RenderTexture* canvas = RenderTexture::create(50, 40);
+    canvas->setPosition(50, 50);
+    scene_->addChild(canvas);
+    Texture* tex = canvas->getTexture();
+    ASSERT_NE(tex, nullptr);
+    auto canvasVertices = [&] {
+        device_.resetRecord();
+        Director::getInstance()->render();
+        return verticesOf(device_, tex);
+    };
+    auto box = [tex] {
+        const Texture::Box& b = tex->getVisibleBox();
+        return std::vector<int>{b.x0, b.y0, b.x1, b.y1};
+    };
+    EXPECT_EQ(box(), std::vector<int>({0, 0, 0, 0})) << "cleared when made";
+    EXPECT_EQ(canvasVertices(), 0u);
+
+    // A 10x10 square at (5, 5) from the bottom left: rows 25..35 from the top.
+    canvas->begin();
+    LayerColor* mark = square(9, 5, 5);
+    mark->retain();
+    canvas->drawNode(mark);
+    canvas->end();
+    EXPECT_EQ(box(), std::vector<int>({5, 25, 15, 35}));
+    EXPECT_EQ(canvasVertices(), 4u);
+    // Drawing again grows it to hold both.
+    mark->setPosition(30, 20);
+    canvas->begin();
+    canvas->drawNode(mark);
+    canvas->end();
+    EXPECT_EQ(box(), std::vector<int>({5, 10, 40, 35}));
+    mark->release();
+
+    // A clear to a colour fills it all, one to nothing empties it.
+    canvas->clear(0, 0, 0, 0.5f);
+    EXPECT_EQ(box(), std::vector<int>({0, 0, 50, 40}));
+    canvas->clear(0, 0, 0, 0);
+    EXPECT_EQ(box(), std::vector<int>({0, 0, 0, 0}));
+    EXPECT_EQ(canvasVertices(), 0u);
+}
+
 // ------------------------------------------------------- the same pictures
 
 constexpr int kWinW = 320;
@@ -350,6 +473,8 @@ protected:
         d->setGraphics(platform_.device(), platform_.codec(), platform_.fonts());
         scene_ = Scene::create();
         d->runWithScene(scene_);
+        // The tally is for all queues: what tests before drew is not ours.
+        RenderQueue::takeTally();
     }
     void TearDown() override {
         RenderQueue::setCullingForAll(true);
@@ -477,6 +602,78 @@ TEST_F(CulledPixels, ABusySceneLooksTheSameWithCullingAndWithout) {
     EXPECT_EQ(differing, 0u) << "bytes that differ in the render texture";
     // And culling did leave a good part out.
     EXPECT_LT(culledTally.quads + 40, allTally.quads);
+    EXPECT_LT(culledTally.coveredPixels, allTally.coveredPixels);
+}
+
+// Opaque pictures over others, alone and side by side, and a canvas drawn
+// into only in one corner.
+TEST_F(CulledPixels, OpaqueCoversAndAPartlyDrawnCanvasLookTheSame) {
+    const Image red = disc(48, Color4B(250, 60, 40, 255));
+    Image stripes = filled(40, 30, 255);
+    for (size_t i = 0; i < stripes.rgba.size(); i += 4) {
+        const size_t texel = i / 4;
+        stripes.rgba[i] = uint8_t(texel * 37 % 256);
+        stripes.rgba[i + 1] = uint8_t((texel / 40) * 9 % 256);
+    }
+    scene_->addChild(LayerColor::create(Color4B(40, 120, 60, 255)));
+    for (int i = 0; i < 24; ++i) {
+        Sprite* s = sprite(red);
+        s->setPosition(float(i % 6) * 70.0f + 3.3f, float(i / 6) * 70.0f + 20.7f);
+        s->setScale(0.5f + 0.05f * float(i));
+        scene_->addChild(s, 1);
+    }
+    // Covers at odd places and scales; one turned, one faded, one mirrored,
+    // one premultiplied, one reaching past the window's edges.
+    const struct {
+        float x, y, sx, sy, turn;
+        uint8_t opacity;
+        BlendMode blend;
+    } covers[] = {
+        {70.4f, 90.6f, 3.3f, 4.1f, 0, 255, BlendMode::Alpha},
+        {250.2f, 60.5f, 2.7f, 2.9f, 0, 255, BlendMode::Premultiplied},
+        {330.0f, 230.0f, -3.1f, 2.2f, 0, 255, BlendMode::Alpha},
+        {160.0f, 240.0f, 2.5f, 2.5f, 30, 255, BlendMode::Alpha},
+        {40.0f, 250.0f, 3.0f, 3.0f, 0, 200, BlendMode::Alpha},
+        {200.0f, 160.0f, 12.0f, 3.0f, 0, 255, BlendMode::Alpha},
+        // A mirrored copy beside it, as the backgrounds have, at an edge
+        // between pixels.
+        {140.3f, 20.7f, 2.0f, 2.5f, 0, 255, BlendMode::Alpha},
+        {220.3f, 20.7f, -2.0f, 2.5f, 0, 255, BlendMode::Alpha},
+    };
+    for (const auto& c : covers) {
+        Sprite* s = sprite(stripes);
+        s->setPosition(c.x, c.y);
+        s->setScale(c.sx, c.sy);
+        s->setRotation(c.turn);
+        s->setOpacity(c.opacity);
+        s->setBlendMode(c.blend);
+        scene_->addChild(s, 2);
+        Sprite* over = sprite(red);
+        over->setPosition(c.x + 7.0f, c.y - 5.0f);
+        scene_->addChild(over, 3);
+    }
+    RenderTexture* canvas = RenderTexture::create(120, 90);
+    canvas->setPosition(290.5f, 120.25f);
+    scene_->addChild(canvas, 4);
+    Sprite* stamp = sprite(red);
+    stamp->retain();
+    stamp->setPosition(20.0f, 70.0f);
+    canvas->begin();
+    canvas->drawNode(stamp);
+    canvas->end();
+    stamp->release();
+
+    const Image culled = picture();
+    const DrawTally culledTally = RenderQueue::takeTally();
+    RenderQueue::setCullingForAll(false);
+    const Image everything = picture();
+    const DrawTally allTally = RenderQueue::takeTally();
+    ASSERT_TRUE(culled.valid());
+    ASSERT_EQ(culled.rgba.size(), everything.rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < culled.rgba.size(); ++i) differing += culled.rgba[i] != everything.rgba[i];
+    EXPECT_EQ(differing, 0u) << "bytes that differ in the window";
+    EXPECT_LT(culledTally.quads, allTally.quads);
     EXPECT_LT(culledTally.coveredPixels, allTally.coveredPixels);
 }
 
