@@ -172,14 +172,17 @@ TEST_F(CulledPixels, ABusySceneLooksTheSameWithCullingAndWithout) {
     scene_->addChild(canvas, 5);
     Sprite* stamp = sprite(red);
     stamp->retain();
-    canvas->begin();
-    for (int i = 0; i < 12; ++i) {
-        stamp->setPosition(float(i * 13 - 20), float(i * 7 - 10));
-        stamp->setRotation(float(i * 30));
-        stamp->setOpacity(uint8_t(i % 4 == 0 ? 0 : 200));
-        canvas->drawNode(stamp);
-    }
-    canvas->end();
+    auto drawStamps = [canvas, stamp] {
+        canvas->begin();
+        for (int i = 0; i < 12; ++i) {
+            stamp->setPosition(float(i * 13 - 20), float(i * 7 - 10));
+            stamp->setRotation(float(i * 30));
+            stamp->setOpacity(uint8_t(i % 4 == 0 ? 0 : 200));
+            canvas->drawNode(stamp);
+        }
+        canvas->end();
+    };
+    drawStamps();
     const Image canvasCulled = canvas->readPixels();
 
     const Image culled = picture();
@@ -189,14 +192,7 @@ TEST_F(CulledPixels, ABusySceneLooksTheSameWithCullingAndWithout) {
     const DrawTally allTally = RenderQueue::takeTally();
 
     canvas->clear(0, 0, 0, 0);
-    canvas->begin();
-    for (int i = 0; i < 12; ++i) {
-        stamp->setPosition(float(i * 13 - 20), float(i * 7 - 10));
-        stamp->setRotation(float(i * 30));
-        stamp->setOpacity(uint8_t(i % 4 == 0 ? 0 : 200));
-        canvas->drawNode(stamp);
-    }
-    canvas->end();
+    drawStamps();
     const Image canvasAll = canvas->readPixels();
     stamp->release();
 
