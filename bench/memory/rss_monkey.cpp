@@ -5,10 +5,10 @@
 // than wall time. A measurement to read, not a test: nothing here passes or
 // fails.
 //
-//   rss_monkey [--allocator host|default] [--every S] [--out FILE] HOST-OPTIONS...
+//   rss_monkey [--setup host|default] [--every S] [--out FILE] HOST-OPTIONS...
 //
-// --allocator host (the default) applies the host program's start-up
-// settings; default leaves glibc's own. Each sample is a CSV row: game
+// --setup host (the default) sets up as the host program does (allocator,
+// driver options); default leaves glibc's settings and the options as given. Each sample is a CSV row: game
 // seconds, VmRSS and VmHWM in kB, the heap's size and its bytes in use in
 // kB. The summary compares the peak of the first game hour with the peak of
 // the last.
@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "desktop/Driver.h"
-#include "desktop/HostAllocator.h"
+#include "desktop/HostStartup.h"
 #include "desktop/Options.h"
 #include "desktop/Report.h"
 
@@ -65,26 +65,26 @@ long peakBetween(const std::vector<Sample>& samples, double from, double to) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string allocator = "host";
+    std::string setup = "host";
     double every = 60.0;
     std::string outPath;
     std::vector<std::string> hostArgs;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--allocator" || a == "--every" || a == "--out") && i + 1 < argc) {
+        if ((a == "--setup" || a == "--every" || a == "--out") && i + 1 < argc) {
             const std::string v = argv[++i];
-            if (a == "--allocator") allocator = v;
+            if (a == "--setup") setup = v;
             if (a == "--every") every = std::atof(v.c_str());
             if (a == "--out") outPath = v;
         } else {
             hostArgs.push_back(a);
         }
     }
-    if ((allocator != "host" && allocator != "default") || every <= 0) {
-        std::fprintf(stderr, "rss_monkey: --allocator host|default, --every > 0\n");
+    if ((setup != "host" && setup != "default") || every <= 0) {
+        std::fprintf(stderr, "rss_monkey: --setup host|default, --every > 0\n");
         return 2;
     }
-    if (allocator == "host" && !desk::fixHostAllocator()) {
+    if (setup == "host" && !desk::fixHostAllocator()) {
         std::fprintf(stderr, "rss_monkey: the host's allocator settings were refused\n");
         return 1;
     }
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    desk::Driver driver(parsed.options);
+    desk::Driver driver(setup == "host" ? desk::hostProgramOptions(parsed.options) : parsed.options);
     if (!driver.start()) {
         std::fprintf(stderr, "rss_monkey: %s\n", driver.error().c_str());
         return driver.shutdown();
@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
     const double end = samples.back().gameSeconds;
     const long first = peakBetween(samples, 0, 3600);
     const long last = peakBetween(samples, std::max(0.0, end - 3600), end);
-    std::fprintf(out, "# allocator %s, %.0f game s, peak RSS first hour %ld kB, last hour %ld kB (%+.1f%%)\n",
-                 allocator.c_str(), end, first, last, first > 0 ? 100.0 * (last - first) / first : 0.0);
+    std::fprintf(out, "# setup %s, %.0f game s, peak RSS first hour %ld kB, last hour %ld kB (%+.1f%%)\n",
+                 setup.c_str(), end, first, last, first > 0 ? 100.0 * (last - first) / first : 0.0);
     if (out != stderr) std::fclose(out);
     return status;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/HostStartup.h"
 #include "engine/action/ActionManager.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Audio.h"
@@ -191,5 +192,26 @@ TEST_P(LongPlayCanary, AKeptThingShowsAsGrowth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keepers, LongPlayCanary, testing::Range(0, int(keepers().size())));
+
+// The host program's frame figures: only a report reads them, and a window
+// left open all afternoon would otherwise add a few megabytes an hour.
+class HostProgram : public DriverFixture {};
+
+TEST_F(HostProgram, KeepsFrameFiguresOnlyForAReport) {
+    struct Case {
+        bool report;
+        bool keeps;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        startDriver(64, 48, true, [&](desk::DriverOptions& o) {
+            if (c.report) o.reportPath = dataPath("report.json");
+            o = desk::hostProgramOptions(o);
+        });
+        driver_->step(1.0);
+        EXPECT_EQ(driver_->frameCount(), 60u) << "report " << c.report;
+        EXPECT_EQ(driver_->frameStats().count(), c.keeps ? 60u : 0u) << "report " << c.report;
+        stopDriver();
+    }
+}
 
 }  // namespace
