@@ -93,6 +93,8 @@ public:
     void clearEvents() { events_.clear(); }
     bool isEffectPlaying(unsigned id);
     std::vector<unsigned> playingEffects();  // ascending ids
+    // Sounds the backend keeps decoded (or measured) for the next play.
+    virtual size_t cachedSoundCount() const = 0;
     const std::string& currentMusicFile() const { return musicFile_; }
     virtual const char* backendName() const = 0;
 
@@ -176,6 +178,7 @@ class SilentAudioEngine : public AudioEngine {
 public:
     SilentAudioEngine() = default;
     const char* backendName() const override { return "silent"; }
+    size_t cachedSoundCount() const override { return lengths_.size(); }
 
     // The playing time a WAVE file's header promises, or < 0 if the file is
     // not a readable WAVE file.
