@@ -305,4 +305,26 @@ TEST_F(ManicureTest, APickCancelsTheHintHandsQueuedShow) {
     }
 }
 
+// The dryer slides in after the shower and is its own icon: taken during
+// the slide, it stays at the finger instead of being carried on by it.
+TEST_F(ManicureTest, ADryerTakenDuringItsSlideInStaysAtTheFinger) {
+    open<Manicure_Girl>(4);
+    for (int k = 2; k <= M::kDropCount; ++k) scene_->waterDrop(k)->setOpacity(255);
+    pick(M::kShower);
+    probeAt(M::kShower, scene_->waterDrop(1)->getPosition());
+    release({900, 650});
+    ASSERT_TRUE(scene_->step(M::kShower)->isDone());
+    eng::Sprite* dryer = scene_->panelIcon(M::kDryer);
+    driver_->step(1.2);  // 0.2 s into its 0.8 s slide
+    const Vec2 grabbed = dryer->getPosition();
+    press(grabbed);
+    ASSERT_EQ(scene_->heldTool(), M::kDryer);
+    const Vec2 finger = grabbed + Vec2(-60, -40);
+    move(finger);
+    for (int f = 0; f < 60; ++f) {
+        driver_->stepFrames(1);
+        ASSERT_EQ(dryer->getPosition(), finger) << "frame " << f;
+    }
+}
+
 }  // namespace
