@@ -24,6 +24,7 @@
 #include "game/scenes/car/CarWashLevel2.h"
 #include "game/scenes/car/TyreRepair.h"
 #include "tests/game/stage_test_support.h"
+#include "tests/game/tyre_test_support.h"
 
 using eng::Vec2;
 
@@ -101,19 +102,6 @@ protected:
         tap(tyre->getCarTyre(0)->getPosition());
         driver_->step(2.0);
         return tyre;
-    }
-    // Both holes glued and plugged, the paint offered.
-    void plugBothHoles(TyreRepair* tyre) {
-        for (int k = 0; k < 2; ++k) {
-            tyre->getScrew(k)->setTag(TyreRepair::kScrewPulled);
-            tyre->getWaterBar(k)->setPercentage(100);
-            tyre->getWaterBar(k)->setOpacity(0);
-            tyre->getHole(k)->setOpacity(0);
-            tyre->getCream(k)->setScale(1.0f);
-            tyre->getPlug(k)->setOpacity(255);
-        }
-        tyre->icon(TyreRepair::Pliers)->setPositionX(-1000);
-        tyre->icon(TyreRepair::Paint)->setPosition(tyre->iconHome(TyreRepair::Paint));
     }
     void paint(TyreRepair* tyre, int k) {
         useTool(tyre, tyre->iconHome(TyreRepair::Paint), tyre->targetOf(TyreRepair::Paint, k), Vec2(0, 100));

@@ -24,6 +24,7 @@
 #include "game/scenes/chores/Dish_View.h"
 #include "game/scenes/chores/Toilet_View.h"
 #include "tests/game/stage_test_support.h"
+#include "tests/game/tyre_test_support.h"
 
 using eng::Vec2;
 
@@ -134,16 +135,7 @@ protected:
         ASSERT_NE(tyre, nullptr);
         tap(tyre->getCarTyre(0)->getPosition());
         driver_->step(2.0);
-        for (int k = 0; k < 2; ++k) {
-            tyre->getScrew(k)->setTag(TyreRepair::kScrewPulled);
-            tyre->getWaterBar(k)->setPercentage(100);
-            tyre->getWaterBar(k)->setOpacity(0);
-            tyre->getHole(k)->setOpacity(0);
-            tyre->getCream(k)->setScale(1.0f);
-            tyre->getPlug(k)->setOpacity(255);
-        }
-        tyre->icon(TyreRepair::Pliers)->setPositionX(-1000);
-        tyre->icon(TyreRepair::Paint)->setPosition(tyre->iconHome(TyreRepair::Paint));
+        plugBothHoles(tyre);
         const Vec2 icon = tyre->iconHome(TyreRepair::Paint);
         press(icon);
         glide(icon, tyre->targetOf(TyreRepair::Paint, 0) - Vec2(0, 100), 12);

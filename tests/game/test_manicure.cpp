@@ -55,12 +55,17 @@ protected:
 
     // Shower and dryer done the quick way: all drops but one set, the last
     // one done by a real move; then the four later tools are in.
-    void washAndDry() {
+    // The shower done the quick way: all drops but one set, the last one
+    // wet by a real move.
+    void showerDone() {
         for (int k = 2; k <= M::kDropCount; ++k) scene_->waterDrop(k)->setOpacity(255);
         pick(M::kShower);
         probeAt(M::kShower, scene_->waterDrop(1)->getPosition());
         release({900, 650});
         ASSERT_TRUE(scene_->step(M::kShower)->isDone());
+    }
+    void washAndDry() {
+        showerDone();
         driver_->step(2.0);
         for (int k = 2; k <= M::kDropCount; ++k) scene_->waterDrop(k)->setOpacity(0);
         pick(M::kDryer);
@@ -277,11 +282,7 @@ TEST_F(ManicureTest, APickCancelsTheHintHandsQueuedShow) {
             driver_->shutdown();
             open<Manicure_Daddy>(6);
         }
-        for (int k = 2; k <= M::kDropCount; ++k) scene_->waterDrop(k)->setOpacity(255);
-        pick(M::kShower);
-        probeAt(M::kShower, scene_->waterDrop(1)->getPosition());
-        release({900, 650});
-        ASSERT_TRUE(scene_->step(M::kShower)->isDone());
+        showerDone();
         driver_->step(2.0);  // the dryer's slide in
 
         eng::Sprite* dryer = scene_->panelIcon(M::kDryer);
@@ -309,11 +310,7 @@ TEST_F(ManicureTest, APickCancelsTheHintHandsQueuedShow) {
 // the slide, it stays at the finger instead of being carried on by it.
 TEST_F(ManicureTest, ADryerTakenDuringItsSlideInStaysAtTheFinger) {
     open<Manicure_Girl>(4);
-    for (int k = 2; k <= M::kDropCount; ++k) scene_->waterDrop(k)->setOpacity(255);
-    pick(M::kShower);
-    probeAt(M::kShower, scene_->waterDrop(1)->getPosition());
-    release({900, 650});
-    ASSERT_TRUE(scene_->step(M::kShower)->isDone());
+    showerDone();
     eng::Sprite* dryer = scene_->panelIcon(M::kDryer);
     driver_->step(1.2);  // 0.2 s into its 0.8 s slide
     const Vec2 grabbed = dryer->getPosition();
