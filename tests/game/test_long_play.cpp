@@ -162,7 +162,14 @@ const std::vector<Keeper>& keepers() {
          }},
         {"a looping sound never stopped",
          {"effects playing"},
-         [](int) { eng::AudioEngine::getInstance()->playEffect("kept-loop.wav", true); }},
+         [](int) {
+             // A loop goes with the scene it started in; one started while no
+             // scene owns loops is kept until someone stops it.
+             const void* owner = eng::AudioEngine::loopOwner();
+             eng::AudioEngine::setLoopOwner(nullptr);
+             eng::AudioEngine::getInstance()->playEffect("kept-loop.wav", true);
+             eng::AudioEngine::setLoopOwner(owner);
+         }},
         {"a timer on a kept node",
          {"scheduler targets", "scheduler timers"},
          [](int round) {
