@@ -22,8 +22,8 @@
 #include "engine/run/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
-#include "game/app/SceneFactory.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
 #include "game/scenes/car/LongDriveView.h"
 
 namespace {

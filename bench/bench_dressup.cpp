@@ -10,8 +10,8 @@
 #include "bench/bench_support.h"
 #include "desktop/Driver.h"
 #include "engine/run/Director.h"
-#include "game/app/Globals.h"
-#include "game/app/SceneFactory.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
 #include "game/scenes/dressup/DressUpView.h"
 #include "game/scenes/shell/StoryView.h"
 

@@ -30,10 +30,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/SceneTable.h"
-#include "game/app/AppEntry.h"
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
 #include "game/scenes/shell/LevelScreen.h"
 #include "game/scenes/shell/LoadingScreen.h"
+#include "game/startup/AppEntry.h"
 
 #ifndef WR_ASSET_DIR
 #define WR_ASSET_DIR "assets"

@@ -3,7 +3,7 @@
 // the router logs it and stays where it is.
 #pragma once
 
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
 
 namespace eng {
 class Scene;

@@ -3,3 +3,8 @@
 add_test(NAME setup_font_packages
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/setup/font_packages.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(setup_font_packages PROPERTIES SKIP_RETURN_CODE 77)
+
+# The game's folders include one way: helpers, shell, kit, scene groups,
+# route table, start-up.
+add_test(NAME game_include_layers
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/setup/include_layers.sh ${CMAKE_SOURCE_DIR})

@@ -14,8 +14,8 @@
 #include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/app/Globals.h"
-#include "game/app/SceneFactory.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
 #include "game/scenes/shell/StoryView.h"
 
 class StageTest : public testing::Test {

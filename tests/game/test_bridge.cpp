@@ -4,8 +4,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "game/app/BridgeClass.h"
 #include "game/SceneTable.h"
+#include "game/helpers/BridgeClass.h"
 #include "test_router_support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The bridge against a JVM host without any of the game's host methods and
 // without a connectivity class: every call is skipped, no Java exception is
 // left pending, and the game carries on.
-#include "game/app/BridgeClass.h"
+#include "game/helpers/BridgeClass.h"
 #include "game/scenes/shell/LoadingScreen.h"
 #include "test_bridge_jvm_support.h"
 

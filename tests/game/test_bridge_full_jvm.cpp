@@ -13,7 +13,7 @@
 #include "engine/run/Application.h"
 #include "engine/run/GLView.h"
 #include "engine/run/TransitionFade.h"
-#include "game/app/BridgeClass.h"
+#include "game/helpers/BridgeClass.h"
 #include "game/scenes/shell/LoadingScreen.h"
 #include "game/scenes/shell/MainScreen.h"
 #include "test_bridge_jvm_support.h"

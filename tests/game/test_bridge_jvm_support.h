@@ -21,8 +21,8 @@
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/run/Director.h"
-#include "game/app/AppEntry.h"
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
+#include "game/startup/AppEntry.h"
 
 namespace jvmtest {
 

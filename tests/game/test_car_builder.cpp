@@ -11,8 +11,8 @@
 #include "engine/run/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
-#include "game/scenes/kit/CarBuilder.h"
+#include "game/helpers/Globals.h"
+#include "game/scenes/shell/CarBuilder.h"
 
 namespace fs = std::filesystem;
 using kit::BuiltCar;

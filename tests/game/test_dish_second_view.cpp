@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "desktop/Driver.h"
-#include "stage_test_support.h"
 #include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
-#include "game/app/SceneFactory.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
 #include "game/scenes/chores/Dish_Second_View.h"
+#include "stage_test_support.h"
 
 namespace fs = std::filesystem;
 using eng::Vec2;

@@ -19,7 +19,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
 #include "game/scenes/dressup/DressUpView.h"
 #include "game/scenes/shell/StoryView.h"
 #include "stage_test_support.h"

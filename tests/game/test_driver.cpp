@@ -21,7 +21,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
 
 namespace fs = std::filesystem;
 using desk::Driver;

@@ -10,7 +10,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
 #include "game/scenes/car/EngineView.h"
 #include "game/scenes/car/Engine_CableJoint.h"
 #include "game/scenes/car/Engine_LightRepair.h"

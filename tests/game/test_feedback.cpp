@@ -14,8 +14,8 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Feedback.h"
-#include "game/app/Globals.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/Globals.h"
 #include "game_test_support.h"
 
 using eng::Vec2;
@@ -201,9 +201,12 @@ struct PulseCase {
 
 TEST_F(FeedbackTest, TapEffectSettlesAtTheScaleOfItsLastCall) {
     const PulseCase cases[] = {
-        {"once", 1.0f, -1},           {"twice in one frame", 1.0f, 0.0},
-        {"twice, rising", 1.0f, 0.1}, {"twice, at the top", 1.0f, 0.2},
-        {"twice, falling", 1.0f, 0.3}, {"once from 0.8", 0.8f, -1},
+        {"once", 1.0f, -1},
+        {"twice in one frame", 1.0f, 0.0},
+        {"twice, rising", 1.0f, 0.1},
+        {"twice, at the top", 1.0f, 0.2},
+        {"twice, falling", 1.0f, 0.3},
+        {"once from 0.8", 0.8f, -1},
     };
     eng::Layer* layer = openLayer();
     ASSERT_NE(layer, nullptr);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/platform/UserDefault.h"
-#include "game/app/GameHandler.h"
+#include "game/helpers/GameHandler.h"
 #include "game_test_support.h"
 
 namespace {

@@ -9,16 +9,16 @@
 #include <string>
 
 #include "desktop/Driver.h"
-#include "stage_test_support.h"
 #include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
-#include "game/app/SceneFactory.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
 #include "game/scenes/chores/Ironing_Fun_Third_View.h"
 #include "game/scenes/chores/Ironing_Fun_View.h"
 #include "game/scenes/shell/StoryView.h"
+#include "stage_test_support.h"
 
 namespace fs = std::filesystem;
 using eng::Vec2;
@@ -53,8 +53,6 @@ protected:
         driver_->stepFrames(1);
         startPlaying();
     }
-
-
 
     // Cloth k from the pile onto the board.
     void putOnBoard(int k) {

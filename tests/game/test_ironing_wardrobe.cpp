@@ -9,15 +9,15 @@
 #include <string>
 
 #include "desktop/Driver.h"
-#include "stage_test_support.h"
 #include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
-#include "game/app/SceneFactory.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
 #include "game/scenes/chores/Ironing_Fun_Third_View.h"
 #include "game/scenes/shell/LevelFrame.h"
+#include "stage_test_support.h"
 
 namespace fs = std::filesystem;
 using eng::Vec2;
@@ -41,10 +41,8 @@ protected:
         if (pastStartLock) driver_->step(2.1);
     }
 
-
     // Where the finger goes for the held cloth to stand on the point.
     static Vec2 fingerFor(const Vec2& clothAt) { return clothAt - Vec2(0, Wardrobe::liftY()); }
-
 
     void putAway(int k) {
         press(Wardrobe::home(k));

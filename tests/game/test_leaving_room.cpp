@@ -8,15 +8,15 @@
 #include <string>
 
 #include "desktop/Driver.h"
-#include "stage_test_support.h"
 #include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
-#include "game/app/SceneFactory.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
 #include "game/scenes/chores/Leaving_Room_View.h"
 #include "game/scenes/shell/StoryView.h"
+#include "stage_test_support.h"
 
 namespace fs = std::filesystem;
 using eng::Vec2;
@@ -43,7 +43,6 @@ protected:
         room_->removeChildByTag(StoryView::kTag);
         driver_->stepFrames(1);
     }
-
 
     void dropAllTrash() {
         for (int k = 1; k <= Leaving_Room_View::kTrashCount; ++k) room_->trashPiece(k)->setOpacity(0);

@@ -16,9 +16,9 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
-#include "game/app/SceneFactory.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
+#include "game/helpers/SpriteHelpers.h"
 #include "game/scenes/shell/LevelScreen.h"
 #include "game/scenes/shell/LoadingScreen.h"
 

@@ -22,8 +22,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/TextureCache.h"
 #include "game/SceneTable.h"
-#include "game/app/Globals.h"
-#include "game/app/Navigation.h"
+#include "game/helpers/Globals.h"
+#include "game/scenes/shell/Navigation.h"
 #include "tests/game/game_test_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/run/EventDispatcher.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
 #include "game/scenes/car/CarRepairLevel3.h"
 #include "game/scenes/car/CarWashLevel2.h"
 #include "game/scenes/car/EngineView.h"

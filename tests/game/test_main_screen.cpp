@@ -14,9 +14,9 @@
 #include "engine/run/EventDispatcher.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
-#include "game/app/SceneFactory.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
+#include "game/helpers/SpriteHelpers.h"
 #include "game/scenes/shell/LevelScreen.h"
 #include "game/scenes/shell/LoadingScreen.h"
 #include "game/scenes/shell/MainScreen.h"
@@ -434,7 +434,9 @@ TEST_F(MainScreenTest, ButtonsAndTitleLandWhereTheLayoutSays) {
         const struct {
             const char* picture;
             float x;
-        } row[] = {{"setting_MoreApps.png", 468}, {"setting_Rate.png", 573}, {"setting_Share.png", 683},
+        } row[] = {{"setting_MoreApps.png", 468},
+                   {"setting_Rate.png", 573},
+                   {"setting_Share.png", 683},
                    {"setting_SoundON.png", 788}};
         for (const auto& b : row) EXPECT_EQ(button(b.picture)->getPosition(), Vec2(b.x, c.rowY)) << b.picture;
         EXPECT_EQ(screen->getPlayButton()->getPosition(), Vec2(563, 350)) << c.w;

@@ -10,7 +10,7 @@
 
 #include "engine/run/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
 #include "game/scenes/care/Manicure.h"
 #include "stage_test_support.h"
 

@@ -13,7 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
 #include "game/scenes/care/Pedicure.h"
 #include "game/scenes/care/Pedicure_Leg_Part.h"
 #include "stage_test_support.h"

@@ -12,7 +12,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
 #include "game/scenes/shell/CharacterRig.h"
 
 namespace fs = std::filesystem;

@@ -5,8 +5,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
-#include "game/app/SceneFactory.h"
 #include "game/SceneTable.h"
+#include "game/helpers/SceneFactory.h"
 #include "test_router_support.h"
 
 namespace {

@@ -29,9 +29,9 @@
 #include "engine/run/GLView.h"
 #include "engine/run/TransitionFade.h"
 #include "engine/scene/Scene.h"
-#include "game/app/AppEntry.h"
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
 #include "game/scenes/shell/LoadingScreen.h"
+#include "game/startup/AppEntry.h"
 
 namespace apptest {
 

@@ -29,8 +29,8 @@
 #include "engine/run/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
-#include "game/app/SceneFactory.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
 #include "game/scenes/car/EngineView.h"
 #include "game/scenes/car/Engine_CableJoint.h"
 #include "game/scenes/car/Engine_LightRepair.h"
@@ -75,8 +75,8 @@ public:
         if (const char* window = std::getenv("WR_MONKEY_WINDOW")) {
             ASSERT_TRUE(desk::parseWindowSize(window, o.windowWidth, o.windowHeight)) << window;
         }
-        const fs::path dir = fs::path(testing::TempDir()) /
-                             ("stage_monkey_" + stageClass + "_" + std::to_string(o.seed));
+        const fs::path dir =
+            fs::path(testing::TempDir()) / ("stage_monkey_" + stageClass + "_" + std::to_string(o.seed));
         fs::remove_all(dir);
         fs::create_directories(dir);
         o.dataDir = dir.string();
@@ -106,9 +106,10 @@ public:
         EXPECT_EQ(counts.events, o.monkeyEvents);
         EXPECT_GT(counts.onStage, 0);
         EXPECT_GT(counts.entries, 1) << "random taps reach Menu or the back key now and then";
-        std::printf("%s monkey: seed %u, %ld events, %ld on the stage, %d entries, %.0f game s, %llu frames\n",
-                    stageClass.c_str(), o.seed, counts.events, counts.onStage, counts.entries,
-                    driver_->gameTime(), frames);
+        std::printf(
+            "%s monkey: seed %u, %ld events, %ld on the stage, %d entries, %.0f game s, %llu frames\n",
+            stageClass.c_str(), o.seed, counts.events, counts.onStage, counts.entries, driver_->gameTime(),
+            frames);
         EXPECT_EQ(driver_->shutdown(), 0);
     }
 
@@ -134,8 +135,9 @@ TEST_F(StageMonkeyTest, TheRackFillsItsSlotsInOrder) {
             ASSERT_EQ(placed, Dish_Second_View::kDishCount) << "Next before the last dish";
         }
     };
-    play("Dish_Second_View", 2,
-         [] { eng::Director::getInstance()->replaceScene(Dish_Second_View::createScene()); }, check);
+    play(
+        "Dish_Second_View", 2,
+        [] { eng::Director::getInstance()->replaceScene(Dish_Second_View::createScene()); }, check);
 }
 
 TEST_F(StageMonkeyTest, TheIroningStageKeepsItsMarksConsistent) {

@@ -4,7 +4,7 @@
 
 #include "engine/platform/Audio.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/SpriteHelpers.h"
 #include "test_router_support.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SpriteHelpers.h"
 #include "game/scenes/shell/StoryView.h"
 
 namespace fs = std::filesystem;

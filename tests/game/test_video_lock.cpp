@@ -10,10 +10,10 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/AppEntry.h"
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
 #include "game/scenes/kit/VideoLock.h"
 #include "game/scenes/shell/LoadingScreen.h"
+#include "game/startup/AppEntry.h"
 #include "game_test_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <array>
 
 #include "game/scenes/car/CarToolFrame.h"
-#include "game/scenes/kit/CarBuilder.h"
+#include "game/scenes/shell/CarBuilder.h"
 
 namespace eng {
 class Label;

@@ -4,8 +4,8 @@
 #include "engine/platform/Log.h"
 #include "engine/run/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Feedback.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/SpriteHelpers.h"
 
 using namespace eng;
 

@@ -6,11 +6,11 @@
 #include "engine/action/Actions.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Feedback.h"
-#include "game/app/GameHandler.h"
-#include "game/app/Globals.h"
-#include "game/app/SceneFactory.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/GameHandler.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
+#include "game/helpers/SpriteHelpers.h"
 
 using namespace eng;
 using kit::CarPart;

@@ -19,8 +19,8 @@
 
 #include <array>
 
-#include "game/scenes/kit/CarBuilder.h"
 #include "game/scenes/kit/VideoLock.h"
+#include "game/scenes/shell/CarBuilder.h"
 #include "game/scenes/shell/LevelFrame.h"
 
 namespace eng {

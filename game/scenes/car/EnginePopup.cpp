@@ -6,8 +6,8 @@
 #include "engine/run/EventDispatcher.h"
 #include "engine/run/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Feedback.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/SpriteHelpers.h"
 #include "game/scenes/car/EngineView.h"
 #include "game/scenes/shell/LevelFrame.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SceneFactory.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/SceneFactory.h"
+#include "game/helpers/SpriteHelpers.h"
 #include "game/scenes/car/EngineView.h"
 
 using namespace eng;

@@ -12,11 +12,11 @@
 #include "engine/run/Touch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Feedback.h"
-#include "game/app/Globals.h"
-#include "game/app/Navigation.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SpriteHelpers.h"
 #include "game/scenes/shell/LevelFrame.h"
+#include "game/scenes/shell/Navigation.h"
 
 using namespace eng;
 

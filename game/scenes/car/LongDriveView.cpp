@@ -11,14 +11,14 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Feedback.h"
-#include "game/app/Globals.h"
-#include "game/app/Navigation.h"
-#include "game/app/SceneFactory.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
+#include "game/helpers/SpriteHelpers.h"
 #include "game/scenes/car/LongDriveDone.h"
-#include "game/scenes/kit/CarBuilder.h"
+#include "game/scenes/shell/CarBuilder.h"
 #include "game/scenes/shell/CharacterRig.h"
+#include "game/scenes/shell/Navigation.h"
 
 using namespace eng;
 

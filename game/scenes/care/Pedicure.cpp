@@ -8,10 +8,10 @@
 #include "engine/run/Touch.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Feedback.h"
-#include "game/app/Globals.h"
-#include "game/app/SceneFactory.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
+#include "game/helpers/SpriteHelpers.h"
 
 using namespace eng;
 
@@ -153,8 +153,8 @@ std::vector<std::string> picturesOf(const PedicureLook& look) {
     std::vector<std::string> names = LevelFrame::buttonPictures(FrameScene::Pedicure);
     names.insert(names.end(), {kBackground, look.leg, look.nails, kStickerPicture, kWaxPlatePicture,
                                kCreamBrushPicture, kOpenBottlePicture, kProbePicture, kTickPicture});
-    for (const char* numbered :
-         {look.crackedPicture, look.colourPicture, kSpotPictures, kCreamPictures, kHairPictures, kWaxPictures}) {
+    for (const char* numbered : {look.crackedPicture, look.colourPicture, kSpotPictures, kCreamPictures,
+                                 kHairPictures, kWaxPictures}) {
         for (int i = 1; i <= Pedicure::kToeCount; ++i) names.push_back(kit::numbered(numbered, i));
     }
     for (const PanelRow& row : kPanel) names.insert(names.end(), {row.icon, row.use});
@@ -228,21 +228,17 @@ void Pedicure::CreatePlayArea() {
             kit::addSprite(this, kit::numbered(look_.colourPicture, i + 1), look_.toes[i].polish, kPolishZ);
     }
     for (int i = 0; i < kToeCount; ++i) {
-        spots_[i] = kit::addSprite(this, kit::numbered(kSpotPictures, i + 1), look_.toes[i].spot,
-                                   kSpotZ);
+        spots_[i] = kit::addSprite(this, kit::numbered(kSpotPictures, i + 1), look_.toes[i].spot, kSpotZ);
     }
     for (int i = 0; i < kToeCount; ++i) {
-        creams_[i] = kit::addSprite(this, kit::numbered(kCreamPictures, i + 1),
-                                    look_.toes[i].cream, kCreamZ);
+        creams_[i] = kit::addSprite(this, kit::numbered(kCreamPictures, i + 1), look_.toes[i].cream, kCreamZ);
         creams_[i]->setOpacity(0);
     }
     for (int i = 0; i < kToeCount; ++i) {
-        hairs_[i] = kit::addSprite(this, kit::numbered(kHairPictures, i + 1),
-                                   look_.toes[i].hair, kHairZ);
+        hairs_[i] = kit::addSprite(this, kit::numbered(kHairPictures, i + 1), look_.toes[i].hair, kHairZ);
     }
     for (int i = 0; i < kToeCount; ++i) {
-        wax_[i] = kit::addSprite(this, kit::numbered(kWaxPictures, i + 1),
-                                 look_.toes[i].cream, kWaxZ);
+        wax_[i] = kit::addSprite(this, kit::numbered(kWaxPictures, i + 1), look_.toes[i].cream, kWaxZ);
         wax_[i]->setOpacity(0);
     }
     for (int i = 0; i < kToeCount; ++i) {

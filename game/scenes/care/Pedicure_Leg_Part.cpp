@@ -10,8 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
-#include "game/app/Feedback.h"
-#include "game/app/SceneFactory.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/SceneFactory.h"
 #include "game/scenes/care/Pedicure.h"
 #include "game/scenes/kit/Kit.h"
 

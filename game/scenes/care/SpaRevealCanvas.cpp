@@ -4,7 +4,7 @@
 
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/SpriteHelpers.h"
 #include "game/scenes/shell/LevelFrame.h"
 
 using namespace eng;

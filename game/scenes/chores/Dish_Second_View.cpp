@@ -3,9 +3,9 @@
 #include "engine/action/Actions.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Feedback.h"
-#include "game/app/SceneFactory.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/SceneFactory.h"
+#include "game/helpers/SpriteHelpers.h"
 #include "game/scenes/kit/Kit.h"
 
 using namespace eng;

@@ -5,8 +5,8 @@
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Feedback.h"
-#include "game/app/SceneFactory.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/SceneFactory.h"
 #include "game/scenes/kit/Kit.h"
 
 using namespace eng;

@@ -2,9 +2,9 @@
 
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Feedback.h"
-#include "game/app/SceneFactory.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/SceneFactory.h"
+#include "game/helpers/SpriteHelpers.h"
 #include "game/scenes/kit/Kit.h"
 
 using namespace eng;
@@ -198,7 +198,7 @@ void Leaving_Room_View::buildTrash() {
     for (int i = 0; i < kTrashCount; ++i) {
         trash_[i] = addSprite(this, kTrashPictures[i], kTrashAt[i], kTrashZ);
         kit::pulseForever(trash_[i], kTrashPulseWait, kTrashPulseScale, kTrashPulseSeconds, 1.0f,
-                             kTrashPulseSeconds);
+                          kTrashPulseSeconds);
     }
 }
 

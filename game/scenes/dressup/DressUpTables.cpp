@@ -1,8 +1,8 @@
 // The girl's and Daddy's rows: everything that tells the two dress-ups
 // apart. Positions are design points; x values of the panels count from
 // the window edge they stand at.
-#include "game/app/GameHandler.h"
-#include "game/app/Globals.h"
+#include "game/helpers/GameHandler.h"
+#include "game/helpers/Globals.h"
 #include "game/scenes/dressup/DressUpView.h"
 
 using eng::Vec2;

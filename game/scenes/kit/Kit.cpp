@@ -7,7 +7,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Feedback.h"
+#include "game/helpers/Feedback.h"
 #include "game/scenes/shell/LevelFrame.h"
 
 using namespace eng;

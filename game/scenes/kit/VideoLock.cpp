@@ -4,9 +4,9 @@
 #include "engine/platform/Log.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/BridgeClass.h"
-#include "game/app/Feedback.h"
-#include "game/app/GameHandler.h"
+#include "game/helpers/BridgeClass.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/GameHandler.h"
 #include "game/scenes/shell/LoadingScreen.h"
 
 using namespace eng;

@@ -6,8 +6,8 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SpriteHelpers.h"
 
 using namespace eng;
 

@@ -1,7 +1,7 @@
 // A rig is a plain layer of separate pictures (eye whites, eyeballs, face,
 // lips, closed eyes, worn items...) built from a table, so the girl and Daddy
 // are data and one builder puts either of them together (the family car
-// has a builder of its own, kit/CarBuilder).
+// has a builder of its own beside this one, CarBuilder).
 // Each screen that shows a character builds its own copy from its own table;
 // the copies of the story overlay and the level map stand at the bottom of
 // this header, and later screens (long drive, dress-up, spa) add theirs.

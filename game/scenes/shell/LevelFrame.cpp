@@ -9,10 +9,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
-#include "game/app/Feedback.h"
-#include "game/app/Globals.h"
-#include "game/app/Navigation.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SpriteHelpers.h"
+#include "game/scenes/shell/Navigation.h"
 #include "game/scenes/shell/StoryView.h"
 
 using namespace eng;

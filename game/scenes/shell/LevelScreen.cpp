@@ -12,13 +12,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/SceneTable.h"
-#include "game/app/BridgeClass.h"
-#include "game/app/Feedback.h"
-#include "game/app/Globals.h"
-#include "game/app/Navigation.h"
-#include "game/app/SceneFactory.h"
-#include "game/app/SpriteHelpers.h"
-#include "game/scenes/kit/CarBuilder.h"
+#include "game/helpers/BridgeClass.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
+#include "game/helpers/SpriteHelpers.h"
+#include "game/scenes/shell/CarBuilder.h"
+#include "game/scenes/shell/Navigation.h"
 
 using namespace eng;
 

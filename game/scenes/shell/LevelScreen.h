@@ -10,7 +10,7 @@
 #include <array>
 #include <string>
 
-#include "game/scenes/kit/CarBuilder.h"
+#include "game/scenes/shell/CarBuilder.h"
 #include "game/scenes/shell/CharacterRig.h"
 #include "game/scenes/shell/LevelFrame.h"
 

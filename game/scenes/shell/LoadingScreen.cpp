@@ -10,10 +10,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
-#include "game/app/BridgeClass.h"
-#include "game/app/SceneFactory.h"
-#include "game/app/SpriteHelpers.h"
 #include "game/SceneTable.h"
+#include "game/helpers/BridgeClass.h"
+#include "game/helpers/SceneFactory.h"
+#include "game/helpers/SpriteHelpers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
 
 namespace eng {
 class Label;

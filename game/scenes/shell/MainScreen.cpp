@@ -9,12 +9,12 @@
 #include "engine/run/Touch.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/BridgeClass.h"
-#include "game/app/Feedback.h"
-#include "game/app/Globals.h"
-#include "game/app/Navigation.h"
-#include "game/app/SceneFactory.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/BridgeClass.h"
+#include "game/helpers/Feedback.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SceneFactory.h"
+#include "game/helpers/SpriteHelpers.h"
+#include "game/scenes/shell/Navigation.h"
 
 using namespace eng;
 
@@ -51,13 +51,14 @@ float smallButtonRowY() { return isLandscapeDesign() ? 708.0f : 964.0f; }
 
 // Rotate to -15/13/0 (or the given angles), 1.5 s each, forever.
 ActionInterval* rock(float a, float b) {
-    return Sequence::create(RotateTo::create(1.5f, a), RotateTo::create(1.5f, b), RotateTo::create(1.5f, 0.0f),
-                            nullptr);
+    return Sequence::create(RotateTo::create(1.5f, a), RotateTo::create(1.5f, b),
+                            RotateTo::create(1.5f, 0.0f), nullptr);
 }
 
 Action* rockAndPop(float a, float b) {
-    return RepeatForever::create(Sequence::create(rock(a, b), DelayTime::create(0.5f), ScaleTo::create(0.1f, 1.1f),
-                                                  ScaleTo::create(0.1f, 1.0f), nullptr));
+    return RepeatForever::create(Sequence::create(rock(a, b), DelayTime::create(0.5f),
+                                                  ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f),
+                                                  nullptr));
 }
 
 void wobble(Node* button, float spread) {
@@ -257,7 +258,8 @@ void MainScreen::ParticlePos() {
     // Each title tap adds two trails; once a trail has flown and its last
     // particle is gone it leaves the tree, so taps never pile up nodes.
     trail->runAction(Sequence::create(CallFunc::create([trail] { trail->resetSystem(); }),
-                                      CardinalSplineTo::create(2.0f, kTitleTrail, 1.0f), CallFunc::create([trail] {
+                                      CardinalSplineTo::create(2.0f, kTitleTrail, 1.0f),
+                                      CallFunc::create([trail] {
                                           trail->stopSystem();
                                           trail->setAutoRemoveOnFinish(true);
                                       }),

@@ -1,9 +1,9 @@
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/SpriteHelpers.h"
 
 #include "engine/platform/Log.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/app/GameHandler.h"
+#include "game/helpers/GameHandler.h"
 
 #include <cstdio>
 #include <string>

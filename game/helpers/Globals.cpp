@@ -1,4 +1,4 @@
-#include "game/app/Globals.h"
+#include "game/helpers/Globals.h"
 
 #ifndef WR_APP_ACTIVITY_CLASS
 #define WR_APP_ACTIVITY_CLASS "com/wimbleroost/game/AppActivity"

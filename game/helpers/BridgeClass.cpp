@@ -1,4 +1,4 @@
-#include "game/app/BridgeClass.h"
+#include "game/helpers/BridgeClass.h"
 
 #include <string>
 
@@ -9,8 +9,8 @@
 #include "engine/run/Director.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
-#include "game/app/Globals.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SpriteHelpers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/app/AppEntry.h"
+#include "game/startup/AppEntry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +10,10 @@
 #include "engine/run/Director.h"
 #include "engine/run/TransitionFade.h"
 #include "game/SceneTable.h"
-#include "game/app/AppDelegate.h"
-#include "game/app/BridgeClass.h"
-#include "game/app/Globals.h"
+#include "game/helpers/BridgeClass.h"
+#include "game/helpers/Globals.h"
 #include "game/scenes/shell/LoadingScreen.h"
+#include "game/startup/AppDelegate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/app/Navigation.h"
+#include "game/scenes/shell/Navigation.h"
 
 #include "engine/platform/Log.h"
 #include "engine/run/Director.h"

@@ -1,11 +1,11 @@
-#include "game/scenes/kit/CarBuilder.h"
+#include "game/scenes/shell/CarBuilder.h"
 
 #include <cstdio>
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/Globals.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SpriteHelpers.h"
 
 using namespace eng;
 

@@ -1,4 +1,4 @@
-#include "game/app/AppDelegate.h"
+#include "game/startup/AppDelegate.h"
 
 #include <limits>
 
@@ -7,10 +7,10 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/run/Director.h"
 #include "engine/run/GLView.h"
-#include "game/app/AppEntry.h"
-#include "game/app/BridgeClass.h"
-#include "game/app/Globals.h"
+#include "game/helpers/BridgeClass.h"
+#include "game/helpers/Globals.h"
 #include "game/scenes/shell/LoadingScreen.h"
+#include "game/startup/AppEntry.h"
 
 namespace {
 

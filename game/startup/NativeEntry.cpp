@@ -3,7 +3,7 @@
 // them: WR_APP_ACTIVITY_JNI is that path in JNI-mangled form.
 #include <jni.h>
 
-#include "game/app/AppEntry.h"
+#include "game/startup/AppEntry.h"
 
 #ifndef WR_APP_ACTIVITY_CLASS
 #define WR_APP_ACTIVITY_CLASS "com/wimbleroost/game/AppActivity"

@@ -1,4 +1,4 @@
-#include "game/app/Feedback.h"
+#include "game/helpers/Feedback.h"
 
 #include <cstdio>
 
@@ -7,8 +7,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/ParticleSystem.h"
-#include "game/app/Globals.h"
-#include "game/app/SpriteHelpers.h"
+#include "game/helpers/Globals.h"
+#include "game/helpers/SpriteHelpers.h"
 
 using namespace eng;
 
