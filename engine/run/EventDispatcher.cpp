@@ -150,6 +150,15 @@ bool EventDispatcher::canDeliver(const EventListener* l) const {
     return !d->getScheduler()->isTargetPaused(node);
 }
 
+bool EventDispatcher::canHearEnd(const EventListener* l) const {
+    if (!l || l->removed_ || !l->registered_) return false;
+    const Node* node = l->node_;
+    if (!node) return true;
+    if (!node->isRunning()) return false;
+    const Director* d = Director::peekInstance();
+    return d && node->getScene() == d->getRunningScene();
+}
+
 std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListener::Kind kind) const {
     std::vector<EventListener*> picked;
     bool anySceneGraph = false;
@@ -261,7 +270,11 @@ void EventDispatcher::finishTouch(int id, const Vec2& windowPixel, bool cancelle
     if (!owner) return;
     const RefPtr<EventListener> keep(owner);
     owner->release();
-    if (!inputOpen() || !canDeliver(owner)) return;
+    // The end of a claimed touch is heard through every switch (the whole
+    // dispatcher, the listener's flag, a paused node): whatever the owner
+    // holds for the finger must be let go. Only an owner that left the
+    // running scene hears nothing, as its held state went with it.
+    if (!canHearEnd(owner)) return;
     const auto& handler = cancelled ? owner->onTouchCancelled : owner->onTouchEnded;
     if (!handler) return;
     ++dispatching_;
@@ -295,6 +308,12 @@ void EventDispatcher::cancelAllTouches() {
     for (auto& entry : touches) {
         if (entry.second.owner) entry.second.owner->release();
     }
+}
+
+size_t EventDispatcher::claimedTouchCount() const {
+    size_t n = 0;
+    for (const auto& entry : touches_) n += entry.second.owner ? 1 : 0;
+    return n;
 }
 
 void EventDispatcher::dropTouchesOwnedBy(const EventListener* l) {

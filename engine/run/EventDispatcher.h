@@ -1,7 +1,9 @@
 // Delivers touches and keys to listeners. Scene-graph listeners are asked
 // front-most node first (the reverse of draw order); fixed-priority ones
 // with a negative priority before them and positive after. A touch belongs
-// to the listener whose began handler claimed it.
+// to the listener whose began handler claimed it. A touch that begins while
+// input is off is nobody's; a claimed touch's end always reaches its owner,
+// even while input is off, so no held state outlives its finger.
 #pragma once
 
 #include <map>
@@ -50,6 +52,8 @@ public:
     // no further events for them.
     void cancelAllTouches();
     size_t listenerCount() const { return listeners_.size(); }
+    // Fingers down that a listener claimed.
+    size_t claimedTouchCount() const;
 
 private:
     struct ActiveTouch {
@@ -58,6 +62,7 @@ private:
     };
 
     bool canDeliver(const EventListener* l) const;
+    bool canHearEnd(const EventListener* l) const;
     // Input is dropped while the switch is off or a transition runs.
     bool inputOpen() const;
     std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Kind kind) const;
