@@ -154,6 +154,18 @@ std::string reportToJson(const RunReport& r) {
     frames.set("worstCoverage", r.frames.worstCoverage);
     root.set("frames", frames);
 
+    JsonValue touches = JsonValue::array();
+    for (const TouchRecord& t : r.touches) {
+        JsonValue v = JsonValue::object();
+        v.set("finger", t.finger);
+        v.set("down", t.down);
+        v.set("up", t.up);
+        v.set("x", double(t.x));
+        v.set("y", double(t.y));
+        touches.push(v);
+    }
+    root.set("touches", touches);
+
     JsonValue monkey = JsonValue::object();
     monkey.set("events", double(r.monkey.events));
     monkey.set("stage", r.monkey.stage);

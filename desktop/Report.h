@@ -43,6 +43,16 @@ struct MonkeyRecord {
     int entries = 0;
 };
 
+// One touch the host delivered: its finger, when it went down and came up
+// (up < 0 while still down), and where (window pixels).
+struct TouchRecord {
+    int finger = 0;
+    double down = 0.0;
+    double up = -1.0;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
 struct FrameStatistics {
     int count = 0;
     double medianMs = 0.0;
@@ -74,6 +84,7 @@ struct RunReport {
     std::vector<std::string> screenshots;  // pictures the run saved (not the game's files)
     FrameStatistics frames;
     MonkeyRecord monkey;
+    std::vector<TouchRecord> touches;
     int exitStatus = 0;
 };
 
