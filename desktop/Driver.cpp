@@ -32,6 +32,7 @@
 #include "game/SceneTable.h"
 #include "game/app/AppEntry.h"
 #include "game/app/Globals.h"
+#include "game/scenes/shell/LevelFrame.h"
 #include "game/scenes/shell/LevelScreen.h"
 #include "game/scenes/shell/LoadingScreen.h"
 
@@ -150,6 +151,7 @@ bool Driver::start() {
     fingersDown_.clear();
     windowFingers_.clear();
     touches_.clear();
+    rest_ = RestCheck();
     windowClosed_ = false;
     exitStatus_ = 0;
 
@@ -300,8 +302,12 @@ double Driver::plannedSeconds() const {
     if ((hasScript_ && !script_.finished()) || (hasMonkey_ && !monkey_.finished())) return -1.0;
     double end = 0.0;
     if (hasScript_) end = std::max(end, script_.finishedAt());
-    if (hasMonkey_) end = std::max(end, monkey_.finishedAt());
-    return end + Options::kAfterScriptSeconds;
+    double after = Options::kAfterScriptSeconds;
+    if (hasMonkey_) {
+        end = std::max(end, monkey_.finishedAt());
+        after = kMonkeyRestSeconds;
+    }
+    return end + after;
 }
 
 bool Driver::isEnded() const {
@@ -329,8 +335,12 @@ void Driver::run() {
         const double planned = plannedSeconds();
         return planned >= 0 && gameTime_ + ScriptPlayer::kTimeEpsilon >= planned;
     };
+    const auto checkRest = [this, &reachedEnd]() {
+        if ((hasScript_ || hasMonkey_) && reachedEnd() && !isEnded()) rest_ = restCheck();
+    };
     if (options_.headless) {
         while (!isEnded() && !reachedEnd()) frame(kFixedFrame);
+        checkRest();
         return;
     }
     // Real time: a counter finer than milliseconds, so no frame gets a zero
@@ -352,6 +362,7 @@ void Driver::run() {
         const double spent = double(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
         if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
     }
+    checkRest();
 }
 
 void Driver::pumpWindowEvents() {
@@ -640,6 +651,27 @@ void Driver::keepMonkeyOnStage() {
     monkeyAwaySince_ = -1.0;
 }
 
+RestCheck Driver::restCheck() const {
+    RestCheck r;
+    if (!started_ || shutDown_) return r;
+    r.checked = true;
+    r.touches = int(eng::Director::getInstance()->getEventDispatcher()->claimedTouchCount());
+    forEachNode([&r](eng::Node* n) {
+        if (const auto* frame = dynamic_cast<const LevelFrame*>(n)) {
+            const std::string held = frame->heldForTouch();
+            if (!held.empty()) r.held.push_back(n->getTypeName() + ": " + held);
+        }
+    });
+    eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+    const std::vector<unsigned> playing = audio->playingEffects();
+    for (const eng::AudioEvent& e : audio->events()) {
+        if (e.kind == eng::AudioEventKind::EffectStart && e.loop &&
+            std::binary_search(playing.begin(), playing.end(), e.id))
+            r.loops.push_back(e.file);
+    }
+    return r;
+}
+
 void Driver::forEachNode(const std::function<void(eng::Node*)>& visit) const {
     visitTree(runningScene(), visit);
 }
@@ -709,6 +741,7 @@ RunReport Driver::buildReport() const {
     r.frames = frameStats_.summary();
     r.monkey = monkeyCounts_;
     r.touches = touches_;
+    r.rest = rest_;
     r.exitStatus = exitStatus_;
     return r;
 }

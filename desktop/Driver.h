@@ -137,6 +137,11 @@ public:
     // number opens this way, made again from its row of the route table.
     void pinMonkey(const std::string& stageClass, std::function<void()> make);
     static constexpr double kMonkeyAwaySeconds = 2.0;
+    // A monkey run goes on this long after its last event with every finger
+    // up, and then checks that nothing is held (restCheck).
+    static constexpr double kMonkeyRestSeconds = 10.0;
+    // Asks the engine and the running scene, now, what they still hold.
+    RestCheck restCheck() const;
     const MonkeyRecord& monkeyCounts() const { return monkeyCounts_; }
 
     RunReport buildReport() const;
@@ -199,6 +204,7 @@ private:
     std::map<int, eng::Vec2> fingersDown_;  // finger -> last point
     std::map<int64_t, int> windowFingers_;  // SDL finger id -> our finger
     std::vector<TouchRecord> touches_;      // every touch, in the order it began
+    RestCheck rest_;
     void liftAllFingers();
     // Our finger for SDL's finger id; a new one for a finger going down,
     // 0 for one we never saw go down.

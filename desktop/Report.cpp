@@ -172,6 +172,17 @@ std::string reportToJson(const RunReport& r) {
     monkey.set("onStage", double(r.monkey.onStage));
     monkey.set("entries", r.monkey.entries);
     root.set("monkey", monkey);
+    if (r.rest.checked) {
+        JsonValue rest = JsonValue::object();
+        rest.set("touches", r.rest.touches);
+        JsonValue held = JsonValue::array();
+        for (const std::string& h : r.rest.held) held.push(JsonValue(h));
+        rest.set("held", held);
+        JsonValue loops = JsonValue::array();
+        for (const std::string& l : r.rest.loops) loops.push(JsonValue(l));
+        rest.set("loops", loops);
+        root.set("rest", rest);
+    }
     root.set("exitStatus", r.exitStatus);
 
     return root.dump() + "\n";

@@ -34,6 +34,17 @@ struct HostAnswerRecord {
     double time = 0.0;
 };
 
+// What is still held once every finger has been up for a while: touches
+// the dispatcher still gives to a listener, what the running scene keeps
+// for a finger, and looping sounds still playing. All empty when sound.
+struct RestCheck {
+    bool checked = false;
+    int touches = 0;
+    std::vector<std::string> held;   // "Class: what", one per scene layer
+    std::vector<std::string> loops;  // file names
+    bool holds() const { return touches == 0 && held.empty() && loops.empty(); }
+};
+
 // A monkey run: how many events it played, and when it was kept on one
 // stage, how many of them landed there and how often the stage was made.
 struct MonkeyRecord {
@@ -85,6 +96,8 @@ struct RunReport {
     FrameStatistics frames;
     MonkeyRecord monkey;
     std::vector<TouchRecord> touches;
+    // Taken when a script's or the monkey's run reaches its planned end.
+    RestCheck rest;
     int exitStatus = 0;
 };
 

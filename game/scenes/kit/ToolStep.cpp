@@ -337,6 +337,11 @@ void ToolRack::move(int touchId, const Vec2& point) {
     if (!s->move(point)) clear();
 }
 
+std::string ToolRack::heldDescription() const {
+    if (held_ == 0) return std::string();
+    return "tool " + std::to_string(held_) + " for touch " + std::to_string(owner_);
+}
+
 bool ToolRack::end(int touchId) {
     if (held_ != 0 && owner_ != touchId) return false;
     for (const auto& s : steps_) s->stopSound();
