@@ -6,19 +6,29 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build_dir="${1:-$here/build}"
-shift || true
 
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libegl1 libegl-mesa0 libgl1-mesa-dri libgles2
-  fonts-dejavu-core fonts-liberation2
   googletest libgtest-dev libbenchmark-dev
   openjdk-17-jdk-headless
   libmp3lame-dev
   libpugixml-dev nlohmann-json3-dev
 )
+# The fonts' packages come from the font manifest's last column, so the
+# manifest and what a new machine installs cannot drift apart.
+while read -r font_package; do
+  packages+=("$font_package")
+done < <(awk '!/^[[:space:]]*(#|$)/ { print $NF }' "$here/assets/fonts.txt" | sort -u)
+
+# `setup.sh --packages` lists what a build needs and touches nothing.
+if [ "${1:-}" = "--packages" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
+build_dir="${1:-$here/build}"
+shift || true
 # The fuzz build (scripts/fuzz.sh, -DWR_FUZZ=ON) is made with clang and its
 # libFuzzer runtime; other builds do not need them.
 for arg in "$@"; do

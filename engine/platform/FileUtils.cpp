@@ -1,9 +1,11 @@
 #include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -206,6 +208,31 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
     return std::string(bytes.begin(), bytes.end());
 }
 
+namespace {
+
+const char* const kTempMark = ".tmp-";
+
+bool allDigits(const std::string& text) {
+    return !text.empty() && text.size() <= 10 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id when `name` is exactly "BASE.tmp-PID-N", else -1.
+long temporaryWriter(const std::string& name, const std::string& base) {
+    const std::string head = base + kTempMark;
+    if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) return -1;
+    const std::string rest = name.substr(head.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string::npos) return -1;
+    const std::string pid = rest.substr(0, dash);
+    if (!allDigits(pid) || !allDigits(rest.substr(dash + 1))) return -1;
+    return std::stol(pid);
+}
+
+bool processRuns(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
 bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) {
     if (path.empty() || path.back() == '/') {
         logMessage(LogLevel::Error, kTag, "cannot write to \"%s\": not a file path", path.c_str());
@@ -213,7 +240,7 @@ bool FileUtils::writeFileAtomically(const std::string& path, const void* data, s
     }
     static std::atomic<unsigned> counter{0};
     const std::string temp =
-        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        path + kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     const auto fail = [&](const char* step) {
         const int err = errno;
         logMessage(LogLevel::Error, kTag, "writing \"%s\" failed at %s: %s", path.c_str(), step,
@@ -258,6 +285,34 @@ bool FileUtils::writeFileAtomically(const std::string& path, const std::string& 
 
 bool FileUtils::writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
     return writeFileAtomically(path, bytes.data(), bytes.size());
+}
+
+int FileUtils::removeLeftoverTemporaries(const std::string& path) {
+    const fs::path target(path);
+    const std::string base = target.filename().string();
+    if (base.empty()) return 0;
+    fs::path dir = target.parent_path();
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const long writer = temporaryWriter(name, base);
+        if (writer < 0 || processRuns(writer)) continue;
+        // Only plain files: we never make links or folders under these names.
+        std::error_code statError;
+        if (!fs::is_regular_file(fs::symlink_status(it->path(), statError))) continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+        } else {
+            logMessage(LogLevel::Warn, kTag, "cannot remove the leftover \"%s\": %s", it->path().c_str(),
+                       strerror(errno));
+        }
+    }
+    if (removed > 0)
+        logMessage(LogLevel::Info, kTag, "removed %d leftover temporary file%s of \"%s\"", removed,
+                   removed == 1 ? "" : "s", path.c_str());
+    return removed;
 }
 
 void FileUtils::recordFileWritten(const std::string& path, size_t bytes) {

@@ -53,6 +53,11 @@ public:
     bool writeFileAtomically(const std::string& path, const void* data, size_t size);
     bool writeFileAtomically(const std::string& path, const std::string& bytes);
     bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+    // A write killed part-way leaves its temporary file ("PATH.tmp-PID-N")
+    // behind. Removes those of `path` whose writer is no longer running, and
+    // nothing else: not other names, links, folders, or a live writer's file.
+    // Returns how many were removed.
+    int removeLeftoverTemporaries(const std::string& path);
 
     // Every file written, in order, for the run report. Writers that do not go
     // through writeFileAtomically record their files here themselves.

@@ -242,6 +242,7 @@ void UserDefault::ensureLoaded() {
     flushBlocked_ = false;
     values_.clear();
     path_ = getFilePath();
+    FileUtils::getInstance()->removeLeftoverTemporaries(path_);
 
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path_, ec))) return;  // a fresh installation

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -514,6 +516,65 @@ TEST_F(UserDefaultTest, ResetFollowsANewWritableDirectory) {
     ASSERT_TRUE(settings()->flush());
     EXPECT_EQ(readFile(file()).find("value=\"1\"") != std::string::npos, true);
     ASSERT_TRUE(eng::FileUtils::getInstance()->setWritablePath(dir_.string()));
+}
+
+// A process id that is certainly not running: a child that has exited and
+// been reaped.
+long finishedProcessId() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return long(child);
+}
+
+TEST_F(UserDefaultTest, LoadingRemovesOnlyTheLeftoversOfAKilledFlush) {
+    settings()->setIntegerForKey("Score", 7);
+    ASSERT_TRUE(settings()->flush());
+    const std::string dead = std::to_string(finishedProcessId());
+    const std::string alive = std::to_string(long(getppid()));
+    const std::string ours = std::to_string(long(getpid()));
+    const std::vector<std::string> leftovers = {
+        "UserDefault.xml.tmp-" + dead + "-0",
+        "UserDefault.xml.tmp-" + dead + "-17",
+    };
+    const std::vector<std::string> kept = {
+        "UserDefault.xml.tmp-" + alive + "-3",   // a writer still running
+        "UserDefault.xml.tmp-" + ours + "-999",  // this very process
+        "UserDefault.xml.tmp-" + dead,           // not our name
+        "UserDefault.xml.tmp-" + dead + "-",
+        "UserDefault.xml.tmp-x" + dead + "-1",
+        "UserDefault.xml.tmp-" + dead + "-1.bak",
+        "UserDefault.xml.corrupt-1",
+        "Other.xml.tmp-" + dead + "-1",
+        "saveImage.png",
+    };
+    for (const auto& name : leftovers) writeFile(dir_ / name, "<?xml version=\"1.0\"?><userDefaultRoot>");
+    for (const auto& name : kept) writeFile(dir_ / name, "keep");
+    // Names of ours that are not files we write: a folder, and a link whose
+    // target lies outside.
+    const std::string folder = "UserDefault.xml.tmp-" + dead + "-5";
+    const std::string link = "UserDefault.xml.tmp-" + dead + "-6";
+    fs::create_directory(dir_ / folder);
+    writeFile(dir_ / "other", "target");
+    fs::create_symlink(dir_ / "other", dir_ / link);
+
+    settings()->reset();
+    EXPECT_EQ(settings()->getIntegerForKey("Score"), 7);
+
+    std::vector<std::string> expected = kept;
+    for (const auto& extra : {std::string("UserDefault.xml"), folder, link, std::string("other")})
+        expected.push_back(extra);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dirNames(), expected);
+    for (const auto& name : kept) EXPECT_EQ(readFile(dir_ / name), "keep") << name;
+    EXPECT_EQ(readFile(dir_ / "other"), "target");
+
+    // The next load finds nothing more to remove.
+    const std::vector<std::string> before = dirNames();
+    settings()->reset();
+    EXPECT_EQ(settings()->getIntegerForKey("Score"), 7);
+    EXPECT_EQ(dirNames(), before);
 }
 
 }  // namespace

@@ -125,8 +125,14 @@ TEST_F(UserDefaultKill, EveryKillLeavesTheLastOrTheOneBeforeLastFlushWhole) {
         ASSERT_TRUE(eng::FileUtils::getInstance()->setWritablePath(dir_.string()));
         const int stored = settings->getIntegerForKey("counter", -1);
         bool setAside = false;
-        for (const auto& e : fs::directory_iterator(dir_))
-            setAside |= e.path().filename().string().find(".corrupt-") != std::string::npos;
+        int leftovers = 0;
+        for (const auto& e : fs::directory_iterator(dir_)) {
+            const std::string name = e.path().filename().string();
+            setAside |= name.find(".corrupt-") != std::string::npos;
+            leftovers += name.find(".tmp-") != std::string::npos;
+        }
+        // The killed flush's temporary file is gone once the settings load.
+        EXPECT_EQ(leftovers, 0);
         if (setAside || stored < 0) {
             ++corrupt;
             ADD_FAILURE() << "the file did not load";
