@@ -39,6 +39,12 @@ JsonValue audioEvent(const eng::AudioEvent& e) {
     return v;
 }
 
+JsonValue stringArray(const std::vector<std::string>& items) {
+    JsonValue out = JsonValue::array();
+    for (const std::string& item : items) out.push(JsonValue(item));
+    return out;
+}
+
 }  // namespace
 
 bool isMusicEvent(eng::AudioEventKind kind) {
@@ -129,9 +135,7 @@ std::string reportToJson(const RunReport& r) {
     }
     root.set("hostAnswers", answers);
 
-    JsonValue shots = JsonValue::array();
-    for (const std::string& f : r.screenshots) shots.push(f);
-    root.set("screenshots", shots);
+    root.set("screenshots", stringArray(r.screenshots));
 
     JsonValue logs = JsonValue::array();
     for (const LogRecord& l : r.logs) {
@@ -175,12 +179,8 @@ std::string reportToJson(const RunReport& r) {
     if (r.rest.checked) {
         JsonValue rest = JsonValue::object();
         rest.set("touches", r.rest.touches);
-        JsonValue held = JsonValue::array();
-        for (const std::string& h : r.rest.held) held.push(JsonValue(h));
-        rest.set("held", held);
-        JsonValue loops = JsonValue::array();
-        for (const std::string& l : r.rest.loops) loops.push(JsonValue(l));
-        rest.set("loops", loops);
+        rest.set("held", stringArray(r.rest.held));
+        rest.set("loops", stringArray(r.rest.loops));
         root.set("rest", rest);
     }
     root.set("exitStatus", r.exitStatus);

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "desktop/Driver.h"
-#include "stage_test_support.h"
 #include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Scene.h"
@@ -19,6 +18,7 @@
 #include "game/scenes/chores/Ironing_Fun_Third_View.h"
 #include "game/scenes/chores/Ironing_Fun_View.h"
 #include "game/scenes/shell/StoryView.h"
+#include "stage_test_support.h"
 
 namespace fs = std::filesystem;
 using eng::Vec2;
@@ -53,8 +53,6 @@ protected:
         driver_->stepFrames(1);
         startPlaying();
     }
-
-
 
     // Cloth k from the pile onto the board.
     void putOnBoard(int k) {
@@ -185,6 +183,22 @@ TEST_F(IroningTest, TheIronNeedsACutOnTheBoard) {
     press(View::ironHome());
     EXPECT_FALSE(view_->isIronHeld());
     move(kOnBoard);
+    EXPECT_EQ(view_->iron()->getPosition(), View::ironHome());
+}
+
+// A lift while the scene has input off still puts the iron down: the
+// scene must not go on holding it for a finger that is gone.
+TEST_F(IroningTest, TheIronLetGoWhileInputIsOffGoesHome) {
+    startPlaying();
+    putOnBoard(1);
+    press(View::ironHome());
+    move(kOnBoard);
+    ASSERT_TRUE(view_->isIronHeld());
+    EXPECT_EQ(view_->heldForTouch(), "the iron");
+    view_->switchInputOff(1.0f);
+    release(kOnBoard);
+    EXPECT_FALSE(view_->isIronHeld());
+    EXPECT_EQ(view_->heldForTouch(), "");
     EXPECT_EQ(view_->iron()->getPosition(), View::ironHome());
 }
 

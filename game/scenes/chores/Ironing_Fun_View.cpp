@@ -10,8 +10,8 @@
 #include "game/app/Feedback.h"
 #include "game/app/SceneFactory.h"
 #include "game/app/SpriteHelpers.h"
-#include "game/scenes/kit/Kit.h"
 #include "game/scenes/chores/Ironing_Fun_Third_View.h"
+#include "game/scenes/kit/Kit.h"
 
 using namespace eng;
 
@@ -179,6 +179,13 @@ Rect Ironing_Fun_View::shelfZone() { return kShelfZone; }
 
 // ---- touches ----
 
+std::string Ironing_Fun_View::heldForTouch() const {
+    if (ironHeld_) return "the iron";
+    if (draggedCopy_ != kNoCloth) return "a cloth from the board";
+    if (draggedPile_ != kNoCloth) return "a cloth from the pile";
+    return std::string();
+}
+
 bool Ironing_Fun_View::onTouchesBegan(Touch* touch, Event*) {
     if (!beginTouch(touch)) return true;
     const Vec2& p = touchPoint();
@@ -227,8 +234,7 @@ void Ironing_Fun_View::pickUnder(const Vec2& p) {
         Sprite* cloth = pile_[k - 1];
         // A cloth on the board keeps its opacity as the ironing count and
         // its one-point box at scale 0: it must not be taken up again.
-        if (cloth->getOpacity() == kNextCloth && cloth->getTag() != kOnBoardTag &&
-            kit::boxHolds(cloth, p)) {
+        if (cloth->getOpacity() == kNextCloth && cloth->getTag() != kOnBoardTag && kit::boxHolds(cloth, p)) {
             TapButton();
             draggedPile_ = k;
             return;
@@ -296,8 +302,7 @@ void Ironing_Fun_View::ironUnder(const Vec2& p) {
     for (int k = 1; k <= kClothCount; ++k) {
         Sprite* copy = copies_[k - 1];
         Sprite* count = pile_[k - 1];
-        if (copy->getScaleX() <= 0.0f || count->getOpacity() == 0 || !kit::boxesMeet(copy, iron_))
-            continue;
+        if (copy->getScaleX() <= 0.0f || count->getOpacity() == 0 || !kit::boxesMeet(copy, iron_)) continue;
         if (count->getOpacity() >= kIronFloor) {
             count->setOpacity(uint8_t(count->getOpacity() - kIronStep));
         } else {
@@ -347,7 +352,7 @@ void Ironing_Fun_View::shelve(int k) {
         lockNavigation();
         setParticle(this, designCentre(), true);
         kit::afterCall(getBackground() ? static_cast<Node*>(getBackground()) : this, kWardrobeDelay,
-                          [this] { goToWardrobe(); });
+                       [this] { goToWardrobe(); });
         return;
     }
     pile_[shelfCounter_ - 1]->setOpacity(kNextCloth);
