@@ -456,6 +456,7 @@ void Driver::frame(double dt) {
     const auto t2 = Clock::now();
     platform_->device()->present();
     const auto t3 = Clock::now();
+    if (!options_.keepFrameSamples) return;
     frameStats_.add(std::chrono::duration<double, std::milli>((t1 - t0) + (t3 - t2)).count());
     const double windowArea =
         double(platform_->device()->outputWidth()) * double(platform_->device()->outputHeight());

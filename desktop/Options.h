@@ -44,6 +44,10 @@ struct DriverOptions {
     // Off, the renderer draws every quad, even those that cannot show: for
     // comparing pictures and draw figures with and without culling.
     bool culling = true;
+    // Each frame's cost and drawing, for the report and the benchmarks. At
+    // sixty frames a second they grow for as long as the game runs, so the
+    // host program keeps them only when a report is asked for.
+    bool keepFrameSamples = true;
     bool help = false;
 
     static constexpr double kDefaultSeconds = 10.0;

@@ -77,6 +77,26 @@ bool anyLogContains(const JsonValue& r, const std::string& text, std::string* fi
 
 std::string named(const std::string& what, const std::string& name) { return what + " '" + name + "'"; }
 
+// A loop started before `at` that has no stop at or before it, as "file"
+// (id N); "" when every such loop had stopped.
+std::string loopPlayingAt(const JsonValue& sounds, double at) {
+    // The scene's start and the stops it brings share one frame's time.
+    constexpr double kSameFrame = 1e-6;
+    for (const JsonValue& start : sounds.items()) {
+        if (start.get("kind").asString() != "effect_start" || !start.get("loop").asBool()) continue;
+        if (start.get("time").asNumber() > at + kSameFrame) continue;
+        const double id = start.get("id").asNumber();
+        bool stopped = false;
+        for (const JsonValue& stop : sounds.items()) {
+            stopped =
+                stopped || (stop.get("kind").asString() == "effect_stop" && stop.get("id").asNumber() == id &&
+                            stop.get("time").asNumber() <= at + kSameFrame);
+        }
+        if (!stopped) return "'" + start.get("file").asString() + "' (id " + start.get("id").toText() + ")";
+    }
+    return std::string();
+}
+
 const std::vector<Expectation>& expectations() {
     static const std::vector<Expectation> list = {
         {"--scene-sequence",
@@ -124,6 +144,18 @@ const std::vector<Expectation>& expectations() {
              return std::to_string(n) == count ? std::string()
                                                : named("sound", file) + " started " + std::to_string(n) +
                                                      " times, expected " + count;
+         }},
+        {"--no-loop-into",
+         [](const JsonValue& r, const std::string& v) {
+             for (const JsonValue& s : r.get("scenes").items()) {
+                 if (s.get("class").asString() != v) continue;
+                 const std::string loop = loopPlayingAt(r.get("sounds"), s.get("time").asNumber());
+                 if (!loop.empty()) {
+                     return "loop " + loop + " still playing when '" + v + "' began at " +
+                            s.get("time").toText() + " s";
+                 }
+             }
+             return std::string();
          }},
         {"--music-played",
          [](const JsonValue& r, const std::string& v) {

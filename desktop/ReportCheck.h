@@ -5,6 +5,7 @@
 //   --scene NAME / --no-scene NAME
 //   --sound-played FILE / --no-sound-played FILE     an effect was started
 //   --sound-count FILE=N                              an effect was started N times
+//   --no-loop-into NAME        no looping effect started earlier still plays when a run of NAME begins
 //   --music-played FILE
 //   --host-call NAME / --no-host-call NAME
 //   --host-call-count NAME=N   exactly N calls

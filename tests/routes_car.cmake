@@ -44,3 +44,10 @@ wr_add_route(level13_tyre_portrait level13_tyre_portrait.txt 768x1024
 # that takes longer than the usual route limit.
 set_tests_properties(route_level13_tyre route_level14_dents route_level16_wash route_level13_tyre_portrait
                      PROPERTIES TIMEOUT 1500)
+
+# A held tool's loop sound goes with its scene when the back key leaves it.
+wr_add_route(loop_held_back_key loop_held_back_key.txt 1024x768
+             ARGS --start 16 --seed 3
+             EXPECT --scene-sequence CarWashLevel2,LoadingScreen,LevelScreen
+                    --sound-played Shower.mp3
+                    --no-loop-into LoadingScreen --no-loop-into LevelScreen)

@@ -1,9 +1,21 @@
 #include "engine/base/Ref.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace eng {
+
+namespace {
+// Pictures are decoded on worker threads; a relaxed count is enough.
+std::atomic<long> gLiveRefs{0};
+}  // namespace
+
+Ref::Ref() { gLiveRefs.fetch_add(1, std::memory_order_relaxed); }
+
+Ref::~Ref() { gLiveRefs.fetch_sub(1, std::memory_order_relaxed); }
+
+long Ref::liveCount() { return gLiveRefs.load(std::memory_order_relaxed); }
 
 void Ref::release() {
     assert(refCount_ > 0);

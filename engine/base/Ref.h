@@ -11,15 +11,18 @@ namespace eng {
 
 class Ref {
 public:
-    Ref() = default;
+    Ref();
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
-    virtual ~Ref() = default;
+    virtual ~Ref();
 
     void retain() { ++refCount_; }
     void release();
     Ref* autorelease();
     unsigned getReferenceCount() const { return refCount_; }
+    // Engine objects alive in the process, so that a test can tell what a
+    // long run keeps from what it lets go.
+    static long liveCount();
 
 private:
     unsigned refCount_ = 1;

@@ -45,6 +45,8 @@ std::unique_ptr<AudioEngine>& activeEngine() {
     return engine;
 }
 
+const void* gLoopOwner = nullptr;
+
 uint32_t readLe32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -172,6 +174,7 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     e.file = file;
     e.loop = loop;
     e.gain = clampVolume(gain);
+    if (loop) e.owner = gLoopOwner;
     const float safePan = std::isfinite(pan) ? std::max(-1.0f, std::min(1.0f, pan)) : 0.0f;
     const float safePitch = std::isfinite(pitch) && pitch > 0.0f ? pitch : 1.0f;
     record(AudioEventKind::EffectStart, file, id, loop, e.gain);
@@ -227,6 +230,22 @@ void AudioEngine::stopAllEffects() {
     std::vector<unsigned> ids;
     for (const auto& [id, e] : effects_) ids.push_back(id);
     for (unsigned id : ids) stopEffect(id);
+}
+
+void AudioEngine::setLoopOwner(const void* owner) { gLoopOwner = owner; }
+
+const void* AudioEngine::loopOwner() { return gLoopOwner; }
+
+void AudioEngine::stopLoopsOf(const void* owner) {
+    if (!owner) return;
+    std::vector<unsigned> ids;
+    for (const auto& [id, e] : effects_)
+        if (e.loop && e.owner == owner) ids.push_back(id);
+    for (unsigned id : ids) stopEffect(id);
+}
+
+void AudioEngine::stopLoopsOfActive(const void* owner) {
+    if (AudioEngine* engine = activeEngine().get()) engine->stopLoopsOf(owner);
 }
 
 void AudioEngine::setEffectsVolume(float volume) {

@@ -18,6 +18,9 @@
 // - Looping effects count as playing until stopped; a one-shot stops counting
 //   once its sound's length has passed on the engine's clock (time spent in
 //   pauseAllEffects does not count).
+// - A looping effect belongs to the loop owner of the moment it started (the
+//   director names the scene on stage); stopLoopsOf stops an owner's loops,
+//   with an effect_stop event each, so that no loop outlives its scene.
 #pragma once
 
 #include <functional>
@@ -80,6 +83,15 @@ public:
     void pauseAllEffects();
     void resumeAllEffects();
     void stopAllEffects();
+    // Whom loops started from now on belong to (null: nobody). Kept across
+    // setInstance, so an engine installed mid-run still knows the owner.
+    static void setLoopOwner(const void* owner);
+    static const void* loopOwner();
+    // Stops every looping effect of the owner (nothing for null).
+    void stopLoopsOf(const void* owner);
+    // The same on the active engine, if there is one: an owner leaving at
+    // shutdown must not make a new engine.
+    static void stopLoopsOfActive(const void* owner);
     void setEffectsVolume(float volume);  // clamped to 0..1
     float getEffectsVolume() const { return effectsVolume_; }
     void preloadEffect(const std::string& file);
@@ -93,6 +105,8 @@ public:
     void clearEvents() { events_.clear(); }
     bool isEffectPlaying(unsigned id);
     std::vector<unsigned> playingEffects();  // ascending ids
+    // Sounds the backend keeps decoded (or measured) for the next play.
+    virtual size_t cachedSoundCount() const = 0;
     const std::string& currentMusicFile() const { return musicFile_; }
     virtual const char* backendName() const = 0;
 
@@ -138,9 +152,10 @@ private:
         std::string file;
         bool loop = false;
         float gain = 1.0f;
-        double endsAt = 0.0;     // clock time; ignored when looping
-        double remaining = 0.0;  // while paused
-        bool audible = false;    // false for a missing file
+        double endsAt = 0.0;          // clock time; ignored when looping
+        double remaining = 0.0;       // while paused
+        bool audible = false;         // false for a missing file
+        const void* owner = nullptr;  // loops only
     };
     enum class MusicState { Stopped, Playing, Paused };
 
@@ -176,6 +191,7 @@ class SilentAudioEngine : public AudioEngine {
 public:
     SilentAudioEngine() = default;
     const char* backendName() const override { return "silent"; }
+    size_t cachedSoundCount() const override { return lengths_.size(); }
 
     // The playing time a WAVE file's header promises, or < 0 if the file is
     // not a readable WAVE file.

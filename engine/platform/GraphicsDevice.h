@@ -63,8 +63,14 @@ public:
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
     const Box& getVisibleBox() const { return visible_; }
+    // Every texel fully opaque: a picture that hides what lies under it.
+    bool isOpaque() const { return opaque_; }
     // Measures the box from the pixels the texture was made from.
     void findVisibleBox(const Image& image);
+    // A render target's box follows what is drawn into it: cleared to
+    // nothing, then grown by each drawing (edges clamped to the texture).
+    void setVisibleBox(const Box& box) { visible_ = box; }
+    void growVisibleBox(const Box& box);
 
 private:
     GraphicsDevice* device_;
@@ -75,6 +81,7 @@ private:
     bool placeholder_ = false;
     std::string path_;
     Box visible_;
+    bool opaque_ = false;
 };
 
 struct DeviceVertex {

@@ -4,6 +4,7 @@
 
 #include "engine/action/ActionManager.h"
 #include "engine/base/Ref.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/run/EventDispatcher.h"
 #include "engine/run/GLView.h"
@@ -83,6 +84,7 @@ void Director::teardown() {
         stack_.pop_back();
         retire(s);
     }
+    AudioEngine::setLoopOwner(nullptr);
 
     dispatcher_->cancelAllTouches();
     dispatcher_->removeAllEventListeners();
@@ -275,7 +277,25 @@ void Director::finishTransition() {
     notifySceneChange();
 }
 
+Scene* Director::loopOwnerOnStage() const {
+    const TransitionFade* fade = asFade(running_);
+    if (!fade) return running_;
+    if (!fade->isFinished() && !fade->outCovered_ && fade->out_) return fade->out_;
+    return fade->in_;
+}
+
+std::vector<Scene*> Director::scenesHeld() const {
+    std::vector<Scene*> held = stack_;
+    if (running_) held.push_back(running_);
+    if (const TransitionFade* fade = asFade(running_)) {
+        if (fade->out_) held.push_back(fade->out_);
+        if (fade->in_) held.push_back(fade->in_);
+    }
+    return held;
+}
+
 void Director::notifySceneChange() {
+    AudioEngine::setLoopOwner(loopOwnerOnStage());
     if (!sceneListener_) return;
     const std::function<void(Scene*)> listener = sceneListener_;
     listener(running_);
@@ -289,6 +309,9 @@ void Director::resume() { paused_ = false; }
 
 void Director::end() {
     ended_ = true;
+    // Nothing is on stage any more: no loop plays on into the host's exit.
+    for (const Scene* s : scenesHeld()) AudioEngine::stopLoopsOfActive(s);
+    AudioEngine::setLoopOwner(nullptr);
     if (!inFrame_) runEndHandler();
 }
 

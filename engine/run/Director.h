@@ -109,6 +109,13 @@ private:
     void applyPending();
     void finishTransition();
     void notifySceneChange();
+    // The scene whose loop sounds start now: the running one, and during a
+    // fade out the scene that leaves (its actions still run, and what it
+    // starts must go with it); a push's fade covers its out-scene instead.
+    Scene* loopOwnerOnStage() const;
+    // Every scene the director holds: the running one, both sides of a
+    // fade, and those pushed under it.
+    std::vector<Scene*> scenesHeld() const;
     void runEndHandler();
 
     GLView* view_ = nullptr;  // one reference held

@@ -209,6 +209,16 @@ void Scheduler::update(float dt) {
     compact();
 }
 
+size_t Scheduler::getTimerCount() const {
+    size_t n = 0;
+    for (const auto& e : targets_) {
+        if (e->removed) continue;
+        n += size_t(std::count_if(e->timers.begin(), e->timers.end(),
+                                  [](const std::unique_ptr<Timer>& t) { return !t->removed; }));
+    }
+    return n;
+}
+
 void Scheduler::compact() {
     std::vector<std::unique_ptr<Timer>> dead;
     std::vector<std::unique_ptr<TargetTimers>> deadEntries;

@@ -41,6 +41,13 @@ public:
 
     void update(float dt);
 
+    // What the scheduler holds, so that tests of long play can see it level:
+    // targets with a timer or an update, their live timers, and the pause
+    // marks of targets that have nothing scheduled.
+    size_t getTargetCount() const { return byTarget_.size(); }
+    size_t getTimerCount() const;
+    size_t getPauseMarkCount() const { return pausedBeforeEntry_.size(); }
+
 private:
     struct Timer {
         Callback cb;

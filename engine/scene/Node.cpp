@@ -26,6 +26,9 @@ const char* const kTag = "node";
 // across parents (a child moved to another parent arrives anew).
 unsigned gNextArrival = 1;
 
+// Nodes are made and freed on the engine's thread only.
+long gLiveNodes = 0;
+
 // Exact values at the right angles, so a quarter turn leaves no 1e-8 crumbs
 // in positions and bounding boxes.
 void sinCosDegrees(float degrees, float& s, float& c) {
@@ -57,9 +60,12 @@ Node* Node::create() {
     return n;
 }
 
-Node::Node() = default;
+Node::Node() { ++gLiveNodes; }
+
+long Node::liveCount() { return gLiveNodes; }
 
 Node::~Node() {
+    --gLiveNodes;
     // At exit or inside Director::reset the director may be half torn down;
     // peekInstance never makes a new one.
     if (Director* d = Director::peekInstance()) {

@@ -26,6 +26,8 @@ public:
     static Node* create();
     Node();
     ~Node() override;
+    // Nodes alive in the process, in the tree or not.
+    static long liveCount();
 
     virtual bool init();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -235,6 +236,69 @@ bool RenderQueue::trimToVisibleTexels(const Command& c) {
     return true;
 }
 
+void RenderQueue::findCovers(float sx, float sy, float tw, float th) {
+    covers_.clear();
+    const int w = int(tw), h = int(th);
+    for (size_t at = 0; at < commands_.size(); ++at) {
+        const Command& c = commands_[at];
+        // Only blends that put the picture's own colour in place of the
+        // target's when both it and its tint are fully opaque.
+        if (!c.quad || !c.tex || !c.tex->isOpaque()) continue;
+        if (c.blend != BlendMode::Alpha && c.blend != BlendMode::Premultiplied &&
+            c.blend != BlendMode::Opaque)
+            continue;
+        const QueueVertex* q = &vertices_[size_t(c.firstVertex)];
+        bool solid = true;
+        for (int i = 0; i < 4; ++i) solid = solid && q[i].color.a == 255;
+        if (!solid) continue;
+        float x[4], y[4];
+        for (int i = 0; i < 4; ++i) {
+            x[i] = q[i].pos.x * sx;
+            y[i] = th - q[i].pos.y * sy;
+        }
+        if (y[0] != y[1] || y[2] != y[3] || x[0] != x[3] || x[1] != x[2]) continue;
+        // The pixels whose centres lie strictly inside: painted whatever
+        // rule the driver follows for centres on an edge.
+        const PixelRect r{std::max(0, int(std::floor(std::min(x[0], x[1]) - 0.5f)) + 1),
+                          std::max(0, int(std::floor(std::min(y[0], y[3]) - 0.5f)) + 1),
+                          std::min(w, int(std::ceil(std::max(x[0], x[1]) - 0.5f))),
+                          std::min(h, int(std::ceil(std::max(y[0], y[3]) - 0.5f)))};
+        if (r.x1 > r.x0 && r.y1 > r.y0) covers_.push_back({at, r});
+    }
+}
+
+bool RenderQueue::hiddenLater(size_t at, float x0, float y0, float x1, float y1) {
+    // Every pixel whose centre the box can reach, within the target.
+    const int w = int(std::lround(targetW_)), h = int(std::lround(targetH_));
+    PixelRect box{std::max(0, int(std::ceil(x0 - 0.5f))), std::max(0, int(std::ceil(y0 - 0.5f))),
+                  std::min(w, int(std::floor(x1 - 0.5f)) + 1), std::min(h, int(std::floor(y1 - 0.5f)) + 1)};
+    if (box.x1 <= box.x0 || box.y1 <= box.y0) return false;
+    // What is left of the box once each later cover is taken away; a few
+    // covers side by side (a background and its mirrored copies) may hide
+    // it together. Too many pieces: it is simply drawn.
+    constexpr size_t kMaxPieces = 32;
+    left_.assign(1, box);
+    for (auto it = covers_.rbegin(); it != covers_.rend() && it->at > at; ++it) {
+        const PixelRect& k = it->rect;
+        pieces_.clear();
+        for (const PixelRect& p : left_) {
+            if (k.x0 >= p.x1 || k.x1 <= p.x0 || k.y0 >= p.y1 || k.y1 <= p.y0) {
+                pieces_.push_back(p);
+                continue;
+            }
+            if (p.y0 < k.y0) pieces_.push_back({p.x0, p.y0, p.x1, k.y0});
+            if (k.y1 < p.y1) pieces_.push_back({p.x0, k.y1, p.x1, p.y1});
+            const int top = std::max(p.y0, k.y0), bottom = std::min(p.y1, k.y1);
+            if (p.x0 < k.x0) pieces_.push_back({p.x0, top, k.x0, bottom});
+            if (k.x1 < p.x1) pieces_.push_back({k.x1, top, p.x1, bottom});
+        }
+        if (pieces_.empty()) return true;
+        if (pieces_.size() > kMaxPieces) return false;
+        left_.swap(pieces_);
+    }
+    return false;
+}
+
 void RenderQueue::flush(GraphicsDevice& device, float designW, float designH, int targetW, int targetH) {
     std::stable_sort(commands_.begin(), commands_.end(),
                      [](const Command& a, const Command& b) { return a.globalZ < b.globalZ; });
@@ -245,8 +309,13 @@ void RenderQueue::flush(GraphicsDevice& device, float designW, float designH, in
     batchCount_ = 0;
     lastDrawCalls_ = 0;
     lastTally_ = DrawTally();
+    float drawnX0 = tw, drawnY0 = th, drawnX1 = 0.0f, drawnY1 = 0.0f;
+    targetW_ = tw;
+    targetH_ = th;
+    if (cull) findCovers(sx, sy, tw, th);
 
-    for (const Command& c : commands_) {
+    for (size_t at = 0; at < commands_.size(); ++at) {
+        const Command& c = commands_[at];
         mapped_.clear();
         for (int i = 0; i < c.vertexCount; ++i) {
             const QueueVertex& q = vertices_[size_t(c.firstVertex + i)];
@@ -287,9 +356,14 @@ void RenderQueue::flush(GraphicsDevice& device, float designW, float designH, in
             maxY = std::max(maxY, hi[1]);
         }
         if (kept_.empty()) continue;
+        if (cull && hiddenLater(at, minX, minY, maxX, maxY)) continue;
         lastTally_.quads += (long long)(kept_.size() / 3 + 1) / 2;
         lastTally_.coveredPixels += covered;
 
+        drawnX0 = std::min(drawnX0, minX);
+        drawnY0 = std::min(drawnY0, minY);
+        drawnX1 = std::max(drawnX1, maxX);
+        drawnY1 = std::max(drawnY1, maxY);
         Batch& batch = batchFor(c.tex, c.blend, minX, minY, maxX, maxY);
         const int base = int(batch.vertices.size());
         batch.vertices.insert(batch.vertices.end(), mapped_.begin(), mapped_.end());
@@ -301,6 +375,12 @@ void RenderQueue::flush(GraphicsDevice& device, float designW, float designH, in
                              int(b.indices.size()));
         ++lastDrawCalls_;
     }
+    // Every pixel whose centre a triangle can reach lies in the whole
+    // pixels around its box.
+    lastDrawn_ = drawnX1 > drawnX0 && drawnY1 > drawnY0
+                     ? Texture::Box{int(std::floor(drawnX0)), int(std::floor(drawnY0)),
+                                    int(std::ceil(drawnX1)), int(std::ceil(drawnY1))}
+                     : Texture::Box{};
     gTally.quads += lastTally_.quads;
     gTally.coveredPixels += lastTally_.coveredPixels;
     batchCount_ = 0;

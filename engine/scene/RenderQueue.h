@@ -6,8 +6,9 @@
 // Most of a frame's cost on a software GL driver is filling pixels, so
 // flush() drops what cannot change a pixel of the target: triangles wholly
 // outside it, triangles of no area, triangles whose vertices are all fully
-// transparent under a blend where that leaves the target as it was, and the
-// fully transparent margins of a textured quad's picture.
+// transparent under a blend where that leaves the target as it was, the
+// fully transparent margins of a textured quad's picture, and whatever an
+// upright, wholly opaque picture drawn later covers completely.
 // Commands that share a texture and blend are drawn in one call, also across
 // commands in between when their boxes do not overlap (so the order of
 // anything that could touch the same pixel is kept).
@@ -53,6 +54,9 @@ public:
     int lastDrawCalls() const { return lastDrawCalls_; }
     // What the last flush drew.
     const DrawTally& lastTally() const { return lastTally_; }
+    // The target pixels the last flush may have changed, edges x0 <= x < x1,
+    // y0 <= y < y1 from the top left; empty when it drew nothing.
+    const Texture::Box& lastDrawnBox() const { return lastDrawn_; }
 
     // Dropping what cannot show is on unless switched off (to compare
     // pictures with and without it).
@@ -87,6 +91,21 @@ private:
         std::vector<int> indices;
     };
     Batch& batchFor(Texture* tex, BlendMode blend, float minX, float minY, float maxX, float maxY);
+    // Whole target pixels, edges x0 <= x < x1, y0 <= y < y1.
+    struct PixelRect {
+        int x0, y0, x1, y1;
+    };
+    // The pixels a later command paints over completely (an upright,
+    // wholly opaque picture), and that command's place in the sorted queue.
+    struct Cover {
+        size_t at;
+        PixelRect rect;
+    };
+    // The covers of the sorted queue, in order.
+    void findCovers(float sx, float sy, float tw, float th);
+    // True when the commands after the one at `at` hide every pixel the box
+    // (target pixels) could touch.
+    bool hiddenLater(size_t at, float x0, float y0, float x1, float y1);
     // Shrinks a mapped quad to the part of its texture that is not fully
     // transparent; false when nothing of it shows.
     bool trimToVisibleTexels(const Command& c);
@@ -100,8 +119,12 @@ private:
     size_t batchCount_ = 0;
     std::vector<DeviceVertex> mapped_;
     std::vector<int> kept_;
+    std::vector<Cover> covers_;
+    std::vector<PixelRect> left_, pieces_;
+    float targetW_ = 0.0f, targetH_ = 0.0f;
     int lastDrawCalls_ = 0;
     DrawTally lastTally_;
+    Texture::Box lastDrawn_;
     bool culling_ = true;
 };
 

@@ -115,6 +115,9 @@ void RenderTexture::flushQueue() {
     if (queue_.commandCount() == 0) return;
     dev->setTarget(texture_.get());
     queue_.flush(*dev, float(width_), float(height_), width_, height_);
+    // Only what was drawn can show: the screen's queue then draws just that
+    // part of a mostly empty canvas.
+    texture_->growVisibleBox(queue_.lastDrawnBox());
     dev->setTarget(gCurrent && gCurrent != this ? gCurrent->texture_.get() : nullptr);
 }
 
@@ -141,7 +144,10 @@ void RenderTexture::clear(float r, float g, float b, float a) {
         if (wasCurrent) gCurrent = this;
     }
     dev->setTarget(texture_.get());
-    dev->clear(Color4B(toByte(r), toByte(g), toByte(b), toByte(a)));
+    const Color4B colour(toByte(r), toByte(g), toByte(b), toByte(a));
+    dev->clear(colour);
+    const bool blank = colour.r == 0 && colour.g == 0 && colour.b == 0 && colour.a == 0;
+    texture_->setVisibleBox(blank ? Texture::Box{} : Texture::Box{0, 0, width_, height_});
     dev->setTarget(gCurrent && gCurrent != this ? gCurrent->texture_.get() : nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/run/EventDispatcher.h"
 
@@ -13,6 +14,7 @@ Scene* Scene::create() {
 }
 
 Scene::~Scene() {
+    if (AudioEngine::loopOwner() == this) AudioEngine::setLoopOwner(nullptr);
     Director* d = Director::peekInstance();
     EventDispatcher* events = d ? d->getEventDispatcher() : nullptr;
     if (events && events->getInputSwitchOwner() == this) events->setInputSwitchOwner(nullptr);
@@ -38,8 +40,16 @@ void Scene::setOwnsInputSwitch(bool owns) {
     ownsInputSwitch_ = owns;
 }
 
+void Scene::onExitTransitionDidStart() {
+    Node::onExitTransitionDidStart();
+    AudioEngine::stopLoopsOfActive(this);
+}
+
 void Scene::onExit() {
     Node::onExit();
+    // Again here: a scene's actions run on through its fade out and may
+    // start a loop there.
+    AudioEngine::stopLoopsOfActive(this);
     if (!ownsInputSwitch_) return;
     // Leaving during its own input lock must not leave the next scene deaf.
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();

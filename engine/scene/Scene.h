@@ -18,6 +18,9 @@ public:
     void setOwnsInputSwitch(bool owns);
     bool ownsInputSwitch() const { return ownsInputSwitch_; }
 
+    // Leaving the stage (the start of a fade out, or the exit itself) stops
+    // the loop sounds that began while this scene was on stage.
+    void onExitTransitionDidStart() override;
     void onExit() override;
 
 private:

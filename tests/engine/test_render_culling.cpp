@@ -1,9 +1,9 @@
 // What the renderer leaves out and what it counts: nodes that cannot show add
 // no quad (their children still may), quads outside the output are dropped,
-// the covered pixels are the drawn areas clipped to the output, batches join
-// across commands that cannot touch the same pixels, and on the real GL
-// device a busy scene looks the same, pixel for pixel, with culling and
-// without.
+// as are quads wholly under later opaque pictures and the undrawn part of a
+// render texture; the covered pixels are the drawn areas clipped to the
+// output, and batches join across commands that cannot touch the same
+// pixels. test_render_culling_pixels.cpp checks the pictures stay the same.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,9 +12,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/platform/NullGraphicsDevice.h"
-#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/run/Director.h"
-#include "engine/run/GLView.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderQueue.h"
 #include "engine/scene/RenderTexture.h"
@@ -291,193 +289,127 @@ TEST(RenderQueueCulling, AnUprightPictureIsCutToWhatShowsOfIt) {
     empty->release();
 }
 
-// ------------------------------------------------------- the same pictures
-
-constexpr int kWinW = 320;
-constexpr int kWinH = 240;
-
-// Soft-edged discs and a striped bar: partly transparent pictures, so that
-// overlaps, blends and filtering all show in the pixels.
-Image disc(int size, Color4B c) {
-    Image img;
-    img.width = img.height = size;
-    img.rgba.resize(size_t(size) * size * 4);
-    const float r = size * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
-            uint8_t* p = &img.rgba[(size_t(y) * size + x) * 4];
-            p[0] = c.r;
-            p[1] = uint8_t(c.g * (1.0f - 0.5f * d));
-            p[2] = c.b;
-            p[3] = d >= 1.0f ? 0 : uint8_t(c.a * (1.0f - d * d));
-        }
-    return img;
+// Vertices of the draws made with this texture.
+size_t verticesOf(const NullGraphicsDevice& device, const Texture* tex) {
+    size_t n = 0;
+    for (const auto& call : device.drawCalls())
+        if (call.texture == tex) n += call.vertices.size();
+    return n;
 }
 
-// A soft blob off the centre of a picture that is mostly transparent
-// margin: the quad drawn for it is cut down to the blob.
-Image blob(int w, int h) {
+Image filled(int w, int h, uint8_t alpha) {
     Image img;
     img.width = w;
     img.height = h;
-    img.rgba.assign(size_t(w) * h * 4, 0);
-    for (int y = h / 5; y < h / 2; ++y)
-        for (int x = w / 2; x < w - 3; ++x) {
-            uint8_t* p = &img.rgba[(size_t(y) * w + x) * 4];
-            p[0] = uint8_t(x * 255 / w);
-            p[1] = uint8_t(y * 255 / h);
-            p[2] = 200;
-            p[3] = uint8_t(100 + (x * 7 + y * 3) % 156);
-        }
+    img.rgba.assign(size_t(w) * h * 4, alpha);
     return img;
 }
 
-class CulledPixels : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Director::reset();
-        WindowOptions options;
-        options.width = kWinW;
-        options.height = kWinH;
-        options.headless = true;
-        ASSERT_TRUE(platform_.init(options)) << "headless SDL platform did not start";
-        Director* d = Director::getInstance();
-        view_ = GLView::create("culling", kWinW, kWinH);
-        // Design points are not pixels: 400x300 onto 320x240.
-        view_->setDesignResolutionSize(400, 300, ResolutionPolicy::EXACT_FIT);
-        d->setOpenGLView(view_.get());
-        d->setGraphics(platform_.device(), platform_.codec(), platform_.fonts());
-        scene_ = Scene::create();
-        d->runWithScene(scene_);
-    }
-    void TearDown() override {
-        RenderQueue::setCullingForAll(true);
-        Director::reset();
-        view_.reset();
-        platform_.shutdown();
-    }
-    Sprite* sprite(const Image& img) {
-        Texture* tex = platform_.device()->createTexture(img);
-        Sprite* s = Sprite::createWithTexture(tex);
-        tex->release();
-        return s;
-    }
-    Image picture() {
-        Director::getInstance()->render();
-        return platform_.device()->readPixels();
-    }
-
-    SdlPlatform platform_;
-    RefPtr<GLView> view_;
-    Scene* scene_ = nullptr;
-};
-
-TEST_F(CulledPixels, ABusySceneLooksTheSameWithCullingAndWithout) {
-    const Image red = disc(48, Color4B(250, 60, 40, 255));
-    const Image blue = disc(32, Color4B(30, 90, 250, 230));
-    const Image margins = blob(96, 80);
-    scene_->addChild(LayerColor::create(Color4B(40, 120, 60, 255)));
-
-    // A grid of sprites running off every edge, turned, scaled, mirrored,
-    // two textures interleaved and the blends mixed.
-    int n = 0;
-    for (int gy = -2; gy < 9; ++gy)
-        for (int gx = -2; gx < 11; ++gx, ++n) {
-            Sprite* s = sprite(n % 5 == 0 ? margins : n % 3 == 0 ? blue : red);
-            if (n % 5 == 0) {
-                s->setFlippedX(n % 2 == 0);
-                s->setFlippedY(n % 3 == 0);
-                if (n % 15 == 0) s->setTextureRect(Rect(8, 4, 80, 60));
-            }
-            s->setPosition(gx * 45.0f + (gy % 2) * 20.0f, gy * 40.0f);
-            s->setRotation(float(n * 17 % 360));
-            s->setScale(0.6f + float(n % 5) * 0.25f);
-            if (n % 7 == 0) s->setScaleX(-s->getScaleX());
-            if (n % 11 == 0) s->setBlendMode(BlendMode::Additive);
-            if (n % 13 == 0) s->setBlendMode(BlendMode::Premultiplied);
-            if (n % 4 == 0) s->setOpacity(uint8_t(n % 3 == 0 ? 0 : 120));
-            if (n % 9 == 0) s->setScaleY(0.0f);
-            if (n % 10 == 0) s->setVisible(false);
-            s->setLocalZOrder(n % 4);
-            scene_->addChild(s);
+TEST(RenderQueueCulling, AQuadWhollyUnderALaterOpaqueUprightPictureIsDropped) {
+    NullGraphicsDevice device(100, 100);
+    Texture* under = device.createTexture(filled(2, 2, 255));
+    Texture* solid = device.createTexture(filled(2, 2, 255));
+    Image holed = filled(2, 2, 255);
+    holed.rgba[7] = 254;
+    Texture* pierced = device.createTexture(holed);
+    struct Case {
+        const char* what;
+        Texture* cover;
+        BlendMode blend;
+        uint8_t alpha;
+        float x, y, size, z;
+        bool turned;
+        bool underDrawn;
+    };
+    // The quad under test covers 20..30 on both axes, at z 0.
+    const Case cases[] = {
+        {"covered", solid, BlendMode::Alpha, 255, 10, 10, 30, 1, false, false},
+        {"covered, premultiplied", solid, BlendMode::Premultiplied, 255, 10, 10, 30, 1, false, false},
+        {"covered, opaque blend", solid, BlendMode::Opaque, 255, 10, 10, 30, 1, false, false},
+        {"past every edge of the target", solid, BlendMode::Alpha, 255, -50, -50, 300, 1, false, false},
+        {"one unit short", solid, BlendMode::Alpha, 255, 21, 10, 30, 1, false, true},
+        {"tinted translucent", solid, BlendMode::Alpha, 254, 10, 10, 30, 1, false, true},
+        {"one texel not opaque", pierced, BlendMode::Alpha, 255, 10, 10, 30, 1, false, true},
+        {"additive", solid, BlendMode::Additive, 255, 10, 10, 30, 1, false, true},
+        {"drawn before", solid, BlendMode::Alpha, 255, 10, 10, 30, -1, false, true},
+        {"turned", solid, BlendMode::Alpha, 255, 10, 10, 30, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderQueue q;
+        quad(q, under, BlendMode::Alpha, 20, 20, 10, 10);
+        if (c.turned) {
+            // A diamond about the under quad's centre, far past its corners.
+            const Color4B w = Color4B::WHITE;
+            const QueueVertex corners[4] = {{Vec2(25, -20), w, 0, 1},
+                                            {Vec2(70, 25), w, 1, 1},
+                                            {Vec2(25, 70), w, 1, 0},
+                                            {Vec2(-20, 25), w, 0, 0}};
+            q.addQuad(c.cover, c.blend, corners, c.z);
+        } else {
+            quad(q, c.cover, c.blend, c.x, c.y, c.size, c.size, c.alpha, c.z);
         }
-    // Upright pictures with wide margins at odd scales and places, cut to
-    // what shows, some of them running off the edges.
-    for (int i = 0; i < 16; ++i) {
-        Sprite* s = sprite(margins);
-        s->setPosition(float(i * 27) - 13.3f, float((i * 41) % 300) + 0.37f * float(i));
-        s->setScale(0.45f + 0.173f * float(i), 0.6f + 0.11f * float(i % 5));
-        s->setFlippedX(i % 2 == 1);
-        s->setFlippedY(i % 3 == 1);
-        if (i % 4 == 3) s->setTextureRect(Rect(8, 4, 80, 60));
-        if (i % 6 == 5) s->setOpacity(90);
-        scene_->addChild(s, 3);
+        device.resetRecord();
+        q.flush(device, 100, 100, 100, 100);
+        EXPECT_EQ(verticesOf(device, under), c.underDrawn ? 4u : 0u);
+        EXPECT_EQ(verticesOf(device, c.cover), 4u);
     }
-    // A parent at opacity 0 whose child shows, one that cascades its 0, and
-    // a faded veil over it all.
-    Sprite* ghost = sprite(red);
-    ghost->setPosition(200, 150);
-    ghost->setOpacity(0);
-    Sprite* seen = sprite(blue);
-    seen->setPosition(10, 10);
-    ghost->addChild(seen);
-    scene_->addChild(ghost, 10);
-    Sprite* hidden = sprite(red);
-    hidden->setPosition(100, 100);
-    hidden->setOpacity(0);
-    hidden->setCascadeOpacityEnabled(true);
-    hidden->addChild(sprite(blue));
-    scene_->addChild(hidden, 10);
-    LayerColor* veil = LayerColor::create(Color4B(0, 0, 0, 0));
-    scene_->addChild(veil, 20);
+    // Covers side by side hide it together; with a pixel's gap they do not.
+    for (const float gap : {0.0f, 1.0f}) {
+        SCOPED_TRACE(gap);
+        RenderQueue q;
+        quad(q, under, BlendMode::Alpha, 20, 20, 10, 10);
+        quad(q, solid, BlendMode::Alpha, 10, 10, 15, 30, 255, 1);
+        quad(q, solid, BlendMode::Alpha, 25 + gap, 10, 15, 30, 255, 1);
+        device.resetRecord();
+        q.flush(device, 100, 100, 100, 100);
+        EXPECT_EQ(verticesOf(device, under), gap > 0 ? 4u : 0u);
+    }
+    under->release();
+    solid->release();
+    pierced->release();
+}
 
-    // A render texture gets its own part of the scene, some of it outside.
-    RenderTexture* canvas = RenderTexture::create(96, 64);
-    canvas->setPosition(300, 80);
-    scene_->addChild(canvas, 5);
-    Sprite* stamp = sprite(red);
-    stamp->retain();
+TEST_F(Culling, ARenderTextureShowsOnlyWhatWasDrawnIntoIt) {
+    RenderTexture* canvas = RenderTexture::create(50, 40);
+    canvas->setPosition(50, 50);
+    scene_->addChild(canvas);
+    Texture* tex = canvas->getTexture();
+    ASSERT_NE(tex, nullptr);
+    auto canvasVertices = [&] {
+        device_.resetRecord();
+        Director::getInstance()->render();
+        return verticesOf(device_, tex);
+    };
+    auto box = [tex] {
+        const Texture::Box& b = tex->getVisibleBox();
+        return std::vector<int>{b.x0, b.y0, b.x1, b.y1};
+    };
+    EXPECT_EQ(box(), std::vector<int>({0, 0, 0, 0})) << "cleared when made";
+    EXPECT_EQ(canvasVertices(), 0u);
+
+    // A 10x10 square at (5, 5) from the bottom left: rows 25..35 from the top.
     canvas->begin();
-    for (int i = 0; i < 12; ++i) {
-        stamp->setPosition(float(i * 13 - 20), float(i * 7 - 10));
-        stamp->setRotation(float(i * 30));
-        stamp->setOpacity(uint8_t(i % 4 == 0 ? 0 : 200));
-        canvas->drawNode(stamp);
-    }
+    LayerColor* mark = square(9, 5, 5);
+    mark->retain();
+    canvas->drawNode(mark);
     canvas->end();
-    const Image canvasCulled = canvas->readPixels();
+    EXPECT_EQ(box(), std::vector<int>({5, 25, 15, 35}));
+    EXPECT_EQ(canvasVertices(), 4u);
+    // Drawing again grows it to hold both.
+    mark->setPosition(30, 20);
+    canvas->begin();
+    canvas->drawNode(mark);
+    canvas->end();
+    EXPECT_EQ(box(), std::vector<int>({5, 10, 40, 35}));
+    mark->release();
 
-    const Image culled = picture();
-    const DrawTally culledTally = RenderQueue::takeTally();
-    RenderQueue::setCullingForAll(false);
-    const Image everything = picture();
-    const DrawTally allTally = RenderQueue::takeTally();
-
+    // A clear to a colour fills it all, one to nothing empties it.
+    canvas->clear(0, 0, 0, 0.5f);
+    EXPECT_EQ(box(), std::vector<int>({0, 0, 50, 40}));
     canvas->clear(0, 0, 0, 0);
-    canvas->begin();
-    for (int i = 0; i < 12; ++i) {
-        stamp->setPosition(float(i * 13 - 20), float(i * 7 - 10));
-        stamp->setRotation(float(i * 30));
-        stamp->setOpacity(uint8_t(i % 4 == 0 ? 0 : 200));
-        canvas->drawNode(stamp);
-    }
-    canvas->end();
-    const Image canvasAll = canvas->readPixels();
-    stamp->release();
-
-    ASSERT_TRUE(culled.valid());
-    ASSERT_EQ(culled.rgba.size(), everything.rgba.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < culled.rgba.size(); ++i) differing += culled.rgba[i] != everything.rgba[i];
-    EXPECT_EQ(differing, 0u) << "bytes that differ in the window";
-    ASSERT_EQ(canvasCulled.rgba.size(), canvasAll.rgba.size());
-    differing = 0;
-    for (size_t i = 0; i < canvasAll.rgba.size(); ++i) differing += canvasCulled.rgba[i] != canvasAll.rgba[i];
-    EXPECT_EQ(differing, 0u) << "bytes that differ in the render texture";
-    // And culling did leave a good part out.
-    EXPECT_LT(culledTally.quads + 40, allTally.quads);
-    EXPECT_LT(culledTally.coveredPixels, allTally.coveredPixels);
+    EXPECT_EQ(box(), std::vector<int>({0, 0, 0, 0}));
+    EXPECT_EQ(canvasVertices(), 0u);
 }
 
 }  // namespace

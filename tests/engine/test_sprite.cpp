@@ -149,7 +149,12 @@ TEST_F(SpriteTest, OneQuadWithTintOpacityRectangleFlipsAndBlend) {
 }
 
 TEST_F(SpriteTest, SpritesSharingAPictureShareADrawCall) {
-    for (int i = 0; i < 3; ++i) scene_->addChild(Sprite::create("small.png"));
+    // Side by side: an opaque picture wholly over another would hide it.
+    for (int i = 0; i < 3; ++i) {
+        Sprite* s = Sprite::create("small.png");
+        s->setPosition(30.0f + 10.0f * float(i), 30.0f);
+        scene_->addChild(s);
+    }
     EXPECT_EQ(render().size(), 1u);
     EXPECT_EQ(device_.totalVertexCount(), 12);
     scene_->addChild(Sprite::create("wide.png"));

@@ -82,6 +82,17 @@ protected:
         driver_->step(0.5);
     }
 
+    // Colour item 2 (locked) tapped, the video router gone again: the
+    // scene's 0.1 s wait for the video's result has begun.
+    void intoTheWaitAfterAVideo() {
+        openCategory(Car_Makeover::kColour);
+        tapNode(makeover_->item(Car_Makeover::kColour, 1));
+        driver_->stepFrames(2);
+        ASSERT_EQ(driver_->runningSceneClass(), "LoadingVideo");
+        while (driver_->runningSceneClass() != "Car_Makeover") driver_->stepFrames(1);
+        ASSERT_GT(makeover_->getBackground()->getNumberOfRunningActions(), 0u);
+    }
+
     Car_Makeover* makeover_ = nullptr;
     bool keepData_ = false;
 };
@@ -241,13 +252,8 @@ TEST_F(MakeoverTest, AWatchedVideoUnlocksTheItemForGoodWithoutPuttingItOn) {
 }
 
 TEST_F(MakeoverTest, WhileTheVideoResultIsAwaitedNoOtherLockedItemCanBeTapped) {
-    openCategory(Car_Makeover::kColour);
-    tapNode(makeover_->item(Car_Makeover::kColour, 1));
-    driver_->stepFrames(2);
-    ASSERT_EQ(driver_->runningSceneClass(), "LoadingVideo");
-    // Wait for the pop, then tap another locked item inside the 0.1 s wait.
-    while (driver_->runningSceneClass() != "Car_Makeover") driver_->stepFrames(1);
-    ASSERT_GT(makeover_->getBackground()->getNumberOfRunningActions(), 0u);
+    // Inside the 0.1 s wait, another locked item.
+    ASSERT_NO_FATAL_FAILURE(intoTheWaitAfterAVideo());
     tapNode(makeover_->item(Car_Makeover::kColour, 3));
     driver_->stepFrames(2);
     EXPECT_EQ(driver_->runningSceneClass(), "Car_Makeover");
@@ -256,6 +262,38 @@ TEST_F(MakeoverTest, WhileTheVideoResultIsAwaitedNoOtherLockedItemCanBeTapped) {
     EXPECT_TRUE(makeover_->badge(Car_Makeover::kColour, 3)->isVisible());
     EXPECT_FALSE(eng::UserDefault::getInstance()->getBoolForKey("CarDecoVideoBtn_0_3", false));
     EXPECT_EQ(effectsStarted("check_sound.mp3"), 1);
+}
+
+TEST_F(MakeoverTest, AFreeItemTappedDuringTheWaitAfterTheVideoIsNotChosen) {
+    ASSERT_NO_FATAL_FAILURE(intoTheWaitAfterAVideo());
+    const int taps = effectsStarted("TapItem.mp3");
+    tapNode(makeover_->item(Car_Makeover::kColour, 2));
+    driver_->stepFrames(1);
+    EXPECT_EQ(Car_Color, 0);
+    EXPECT_FALSE(makeover_->isChosen(Car_Makeover::kColour));
+    EXPECT_EQ(effectsStarted("TapItem.mp3"), taps) << "not even the tap sound";
+    // Once the wait is over the same tap chooses it.
+    driver_->step(0.2);
+    tapNode(makeover_->item(Car_Makeover::kColour, 2));
+    driver_->stepFrames(1);
+    EXPECT_EQ(Car_Color, 3);
+}
+
+TEST_F(MakeoverTest, EveryCategorysItemsAreBuiltShownUntilACategoryIsChosen) {
+    for (int c = 0; c < Car_Makeover::kCategoryCount; ++c) {
+        for (int j = 0; j < Car_Makeover::kItemCount; ++j) {
+            EXPECT_EQ(makeover_->item(c, j)->getOpacity(), 255) << c << "," << j;
+            if (eng::Sprite* lock = makeover_->badge(c, j)) {
+                EXPECT_EQ(lock->getOpacity(), 255) << c << "," << j;
+            }
+        }
+    }
+    openCategory(Car_Makeover::kGlass);
+    for (int c = 0; c < Car_Makeover::kCategoryCount; ++c) {
+        const int shown = c == Car_Makeover::kGlass ? 255 : 0;
+        EXPECT_EQ(makeover_->item(c, 0)->getOpacity(), shown) << c;
+        EXPECT_EQ(makeover_->badge(c, 1)->getOpacity(), shown) << c;
+    }
 }
 
 TEST_F(MakeoverTest, AVideoNotWatchedLeavesTheItemLocked) {

@@ -5,11 +5,16 @@
 // narrow-screen correction of the three scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "engine/platform/Audio.h"
+#include "engine/run/Director.h"
+#include "engine/run/EventDispatcher.h"
 #include "engine/run/EventListener.h"
 #include "engine/run/Touch.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
@@ -19,6 +24,7 @@
 #include "game/scenes/car/CarWashLevel2.h"
 #include "game/scenes/car/TyreRepair.h"
 #include "tests/game/stage_test_support.h"
+#include "tests/game/tyre_test_support.h"
 
 using eng::Vec2;
 
@@ -52,6 +58,24 @@ protected:
         }
     }
 
+    // Presses at the point and tells which tool came into the finger (-1:
+    // none), then lifts the finger and lets the scene settle. A point under
+    // one of the button trio (the wash's first icon lies under Next) is
+    // taken a little lower, so that no button is pressed.
+    int pickedAt(const CarToolFrame* scene, Vec2 p) {
+        for (const eng::Sprite* button :
+             {scene->getMenuButton(), scene->getNextButton(), scene->getRetryButton()}) {
+            const eng::Rect box = button->getBoundingBox();
+            if (box.containsPoint(p)) p.y = box.getMinY() - 2.0f;
+        }
+        press(p);
+        driver_->stepFrames(1);
+        const int held = scene->heldTool();
+        release(p);
+        driver_->step(0.6);
+        return held;
+    }
+
     static int startsOf(const std::string& file) {
         int n = 0;
         for (const eng::AudioEvent& e : eng::AudioEngine::getInstance()->events()) {
@@ -79,21 +103,18 @@ protected:
         driver_->step(2.0);
         return tyre;
     }
-    // Both holes glued and plugged, the paint offered.
-    void plugBothHoles(TyreRepair* tyre) {
-        for (int k = 0; k < 2; ++k) {
-            tyre->getScrew(k)->setTag(TyreRepair::kScrewPulled);
-            tyre->getWaterBar(k)->setPercentage(100);
-            tyre->getWaterBar(k)->setOpacity(0);
-            tyre->getHole(k)->setOpacity(0);
-            tyre->getCream(k)->setScale(1.0f);
-            tyre->getPlug(k)->setOpacity(255);
-        }
-        tyre->icon(TyreRepair::Pliers)->setPositionX(-1000);
-        tyre->icon(TyreRepair::Paint)->setPosition(tyre->iconHome(TyreRepair::Paint));
-    }
     void paint(TyreRepair* tyre, int k) {
         useTool(tyre, tyre->iconHome(TyreRepair::Paint), tyre->targetOf(TyreRepair::Paint, k), Vec2(0, 100));
+    }
+    // The open car tyre repaired: both holes painted, the close-up shut.
+    void repairOpenTyre(TyreRepair* tyre) {
+        plugBothHoles(tyre);
+        for (int k = 0; k < 2; ++k) {
+            paint(tyre, k);
+            driver_->step(TyreRepair::kPaintDone + 0.1);
+            release(tyre->targetOf(TyreRepair::Paint, k) - Vec2(0, 100));
+            driver_->step(0.5);
+        }
     }
 };
 
@@ -142,6 +163,64 @@ TEST_F(TyreTest, TheNextToolComesOnlyOnceBothHolesAreDoneWithTheLastOne) {
 
     tyre->ResetTyreLayer();
     EXPECT_EQ(tyre->getHole(0)->getResourceName(), "TR_HoleDark.png");
+}
+
+// Two fingers down in one frame, through the engine's dispatcher with two
+// touch ids as a phone delivers them, then both lifted.
+struct TwoFingerCase {
+    const char* what;
+    int first, second;  // the car tyre under each finger
+};
+const TwoFingerCase kTwoFingerCases[] = {{"both on one tyre", 0, 0}, {"one on each tyre", 0, 1}};
+
+TEST_F(TyreTest, TwoFingersOnTheCarTyresInOneFrameOpenOnlyTheFirstOnesTyre) {
+    for (const TwoFingerCase& c : kTwoFingerCases) {
+        TyreRepair* tyre = ready<TyreRepair>(13, "car_tyre_two_fingers");
+        ASSERT_NE(tyre, nullptr);
+        eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
+        const Vec2 a = window(tyre->getCarTyre(c.first)->getPosition());
+        const Vec2 b = window(tyre->getCarTyre(c.second)->getPosition() + Vec2(10, 5));
+        events->dispatchTouchBegan(0, a);
+        events->dispatchTouchBegan(1, b);
+        driver_->stepFrames(1);
+        events->dispatchTouchEnded(0, a);
+        events->dispatchTouchEnded(1, b);
+        driver_->step(2.0);
+        EXPECT_EQ(tyre->icon(TyreRepair::Pliers)->getPositionX(), tyre->iconHome(TyreRepair::Pliers).x)
+            << c.what << ": the pliers slid in once";
+        EXPECT_EQ(tyre->getCarTyreArrow(0)->getOpacity(), 0) << c.what;
+        EXPECT_EQ(tyre->getCarTyreArrow(1)->getOpacity(), 255) << c.what << ": the other tyre still waits";
+        EXPECT_EQ(tyre->getTyreLayer()->getScaleX(), 1.0f) << c.what;
+        driver_->shutdown();
+    }
+}
+
+TEST_F(TyreTest, ACarTyreOpensOnlyWhileTheCloseUpIsShutAndItStillWaits) {
+    TyreRepair* tyre = openTyre("car_tyre_taps");
+    ASSERT_NE(tyre, nullptr);
+    const float arrowX = tyre->getCarTyreArrow(1)->getPositionX();
+    // The other car tyre under the open close-up: nothing.
+    tap(tyre->getCarTyre(1)->getPosition());
+    driver_->step(2.0);
+    EXPECT_EQ(tyre->getCarTyreArrow(1)->getOpacity(), 255);
+    EXPECT_EQ(tyre->getCarTyreArrow(1)->getPositionX(), arrowX) << "not parked";
+    EXPECT_EQ(tyre->icon(TyreRepair::Pliers)->getPositionX(), tyre->iconHome(TyreRepair::Pliers).x);
+    EXPECT_EQ(tyre->getTyreLayer()->getNumberOfRunningActions(), 0u);
+
+    repairOpenTyre(tyre);
+    ASSERT_EQ(tyre->tyresDone(), 1);
+    ASSERT_EQ(tyre->getTyreLayer()->getScaleX(), 0.0f);
+    // The repaired tyre: nothing.
+    tap(tyre->getCarTyre(0)->getPosition());
+    driver_->step(1.0);
+    EXPECT_EQ(tyre->getTyreLayer()->getScaleX(), 0.0f);
+    EXPECT_LT(tyre->icon(TyreRepair::Pliers)->getPositionX(), 0.0f);
+    // The waiting one still opens, so the level can be finished.
+    tap(tyre->getCarTyre(1)->getPosition());
+    driver_->step(2.0);
+    EXPECT_EQ(tyre->getTyreLayer()->getScaleX(), 1.0f);
+    EXPECT_EQ(tyre->getCarTyreArrow(1)->getOpacity(), 0);
+    EXPECT_EQ(tyre->icon(TyreRepair::Pliers)->getPositionX(), tyre->iconHome(TyreRepair::Pliers).x);
 }
 
 // ---- input holds ----
@@ -210,6 +289,36 @@ TEST_F(DentTest, ToolsAreOfferedOneAtATimeOnlyWhenEveryTargetIsDone) {
     EXPECT_EQ(dent_->icon(CarRepairLevel3::Pump)->getOpacity(), 150);
     EXPECT_EQ(dent_->icon(CarRepairLevel3::Hammer)->getOpacity(), 255);
     EXPECT_EQ(dent_->icon(CarRepairLevel3::OilCan)->getOpacity(), 150);
+}
+
+struct PressureCase {
+    int start;
+    int runs;  // gauge steps until the pump is done
+};
+const PressureCase kPressureCases[] = {{10, 6}, {7, 9}};
+
+TEST_F(DentTest, TheGaugeCountsFromItsStartToFifteenAndEndsOnTheNextStep) {
+    for (const PressureCase& c : kPressureCases) {
+        open("car_dent_pressure");
+        ASSERT_NE(dent_, nullptr);
+        dent_->setPressure(c.start);
+        useTool(dent_, home(CarRepairLevel3::Pump), dent_->getTyreTarget(0)->getPosition(), Vec2(170, 110));
+        ASSERT_EQ(dent_->getTyreTarget(0)->getOpacity(), 254) << c.start;
+        int highest = c.start;
+        int highestShown = c.start;
+        for (int frame = 0; frame < 6 * 60; ++frame) {
+            driver_->stepFrames(1);
+            highest = std::max(highest, dent_->pressure());
+            highestShown = std::max(highestShown, std::stoi(dent_->getPressureLabel()->getString()));
+        }
+        EXPECT_EQ(highest - c.start, c.runs) << "start " << c.start;
+        EXPECT_EQ(highestShown, CarRepairLevel3::kFullPressure) << "start " << c.start;
+        // Done: the gauge is back above the screen and the pump can go on.
+        EXPECT_EQ(dent_->icon(CarRepairLevel3::Pump)->getOpacity(), 255) << c.start;
+        EXPECT_GE(dent_->pressure(), 7) << c.start;
+        EXPECT_LE(dent_->pressure(), 10) << c.start;
+        driver_->shutdown();
+    }
 }
 
 TEST_F(DentTest, TheOilCansHoldEndsBeforeItsCompletionAndTheOilStillGoesIn) {
@@ -341,6 +450,83 @@ TEST_F(CarToolsTest, TheWashsNextStepLightsOnlyWhenEveryMarkerIsTreated) {
     press(wash->iconHome(CarWashLevel2::Soap));
     driver_->stepFrames(1);
     EXPECT_EQ(wash->heldTool(), CarWashLevel2::Soap);
+}
+
+TEST_F(CarToolsTest, TheMudCoverFadesAsTheMachinesDripsBeginNotAfterTheLastDirt) {
+    CarWashLevel2* wash = ready<CarWashLevel2>(16, "car_wash_mud");
+    ASSERT_NE(wash, nullptr);
+    wash->icon(CarWashLevel2::Shower)->setOpacity(150);
+    wash->icon(CarWashLevel2::Machine)->setOpacity(255);
+    tap(wash->iconHome(CarWashLevel2::Machine));
+    // 2 s of waiting, then 1 s of fading, while dirt layer 4 takes 2.5 s.
+    driver_->step(1.95);
+    EXPECT_EQ(wash->getMudCover()->getOpacity(), 255);
+    driver_->step(0.6);
+    EXPECT_GT(wash->getMudCover()->getOpacity(), 0);
+    EXPECT_LT(wash->getMudCover()->getOpacity(), 255);
+    driver_->step(0.5);
+    EXPECT_EQ(wash->getMudCover()->getOpacity(), 0);
+    EXPECT_GT(wash->getDirt(4)->getOpacity(), 0) << "dirt layer 4 is still fading";
+}
+
+// ---- after the finish ----
+
+// Every icon home pressed once the finish is over, with time for any icon
+// that would come back to light.
+TEST_F(CarToolsTest, AfterTheDentFinishNoToolCanBePicked) {
+    CarRepairLevel3* dent = ready<CarRepairLevel3>(14, "car_dent_after");
+    ASSERT_NE(dent, nullptr);
+    dent->icon(CarRepairLevel3::Pump)->setOpacity(150);
+    dent->icon(CarRepairLevel3::Towel)->setOpacity(255);
+    const Vec2 body = dent->getCar().part(kit::CarPart::Body)->getPosition();
+    useTool(dent, dent->iconHome(CarRepairLevel3::Towel), body, Vec2(0, 100));
+    driver_->step(CarRepairLevel3::kPolishSeconds + 0.1);
+    ASSERT_TRUE(dent->polishDone());
+    release(body - Vec2(0, 100));
+    driver_->step(1.5);
+    for (int t = 0; t < CarRepairLevel3::ToolCount; ++t) {
+        EXPECT_EQ(pickedAt(dent, dent->iconHome(t)), -1) << t;
+        EXPECT_NE(dent->icon(t)->getOpacity(), 255) << t;
+    }
+}
+
+TEST_F(CarToolsTest, AfterTheWashFinishNoToolCanBePicked) {
+    CarWashLevel2* wash = ready<CarWashLevel2>(16, "car_wash_after");
+    ASSERT_NE(wash, nullptr);
+    wash->icon(CarWashLevel2::Shower)->setOpacity(150);
+    wash->icon(CarWashLevel2::Dryer)->setOpacity(255);
+    const Vec2 body = wash->getBody()->getPosition();
+    useTool(wash, wash->iconHome(CarWashLevel2::Dryer), body, Vec2());
+    driver_->step(CarWashLevel2::kDryerSeconds + 0.1);
+    ASSERT_EQ(wash->getPanel()->getNumberOfRunningActions(), 1u) << "the panel leaves";
+    release(body);
+    driver_->step(1.5);
+    for (int t = 0; t < 6; ++t) {
+        EXPECT_EQ(pickedAt(wash, wash->iconHome(t)), -1) << t;
+        EXPECT_NE(wash->icon(t)->getOpacity(), 255) << t;
+    }
+}
+
+TEST_F(TyreTest, AfterTheTyreFinishNoToolCanBePicked) {
+    TyreRepair* tyre = openTyre("car_tyre_after");
+    ASSERT_NE(tyre, nullptr);
+    for (int carTyre = 0; carTyre < 2; ++carTyre) {
+        if (carTyre == 1) {
+            tap(tyre->getCarTyre(1)->getPosition());
+            driver_->step(2.0);
+        }
+        repairOpenTyre(tyre);
+    }
+    ASSERT_EQ(tyre->tyresDone(), 2);
+    driver_->step(1.0);
+    for (int t = 0; t < tyre->toolCount(); ++t) {
+        EXPECT_EQ(pickedAt(tyre, tyre->iconHome(t)), -1) << t;
+    }
+    for (int k = 0; k < 2; ++k) {
+        tap(tyre->getCarTyre(k)->getPosition());
+        driver_->step(0.3);
+        EXPECT_EQ(tyre->getTyreLayer()->getScaleX(), 0.0f) << k;
+    }
 }
 
 // ---- the narrow-screen correction ----

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "desktop/Driver.h"
-#include "stage_test_support.h"
 #include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/scene/ParticleSystem.h"
@@ -21,6 +20,7 @@
 #include "game/app/SceneFactory.h"
 #include "game/scenes/chores/Dish_View.h"
 #include "game/scenes/shell/StoryView.h"
+#include "stage_test_support.h"
 
 namespace fs = std::filesystem;
 using eng::Vec2;
@@ -235,7 +235,7 @@ TEST_F(SinkTest, OneMoveFillsEveryOverlappedSpotAndTheLoopStartsOnTheFirstMove) 
     EXPECT_EQ(sink_->foam(0, 0)->getOpacity(), 10);
 }
 
-TEST_F(SinkTest, FiftyOneMovesWashADishAndTheLoopStopsWithItsStep) {
+TEST_F(SinkTest, FiftyOneMovesWashADishAndTheLoopPlaysOnUntilTheRelease) {
     dropAllDishes();
     tap(kInSink[0]);
     driver_->step(1.1);
@@ -252,16 +252,16 @@ TEST_F(SinkTest, FiftyOneMovesWashADishAndTheLoopStopsWithItsStep) {
     ASSERT_EQ(sink_->dish(0)->getOpacity(), 252);
     EXPECT_EQ(sink_->step(), Dish_View::kIdle);
     EXPECT_EQ(sink_->dishDirt(0)->getScale(), 0.0f);
-    EXPECT_EQ(effects(eng::AudioEventKind::EffectStop, "soap rub.mp3"), 1)
-        << "stopped while the finger is still down";
-    EXPECT_FALSE(sink_->rubSound().isPlaying());
+    EXPECT_EQ(effects(eng::AudioEventKind::EffectStop, "soap rub.mp3"), 0) << "the finger is still down";
+    EXPECT_TRUE(sink_->rubSound().isPlaying());
     const double washedAt = driver_->gameTime();
 
-    // More moves while still down clean nothing and start no loop.
+    // More moves while still down clean nothing and start no other loop.
     move(kScrubFinger);
     EXPECT_EQ(effects(eng::AudioEventKind::EffectStart, "soap rub.mp3"), 1);
     release(kScrubFinger);
-    EXPECT_EQ(effects(eng::AudioEventKind::EffectStop, "soap rub.mp3"), 1) << "a cleared id stops nothing";
+    EXPECT_EQ(effects(eng::AudioEventKind::EffectStop, "soap rub.mp3"), 1) << "the release stops it, once";
+    EXPECT_FALSE(sink_->rubSound().isPlaying());
 
     driver_->step(1.1);
     EXPECT_EQ(sink_->sponge()->getOpacity(), 150);

@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/GraphicsDevice.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/run/Director.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/Globals.h"
 #include "game/scenes/dressup/DressUpView.h"
@@ -385,6 +388,121 @@ INSTANTIATE_TEST_SUITE_P(Windows, DressUpPhotoTest,
                          testing::Values(PhotoCase{"landscape", 1024, 768}, PhotoCase{"narrow", 1280, 720},
                                          PhotoCase{"portrait", 768, 1024}),
                          [](const testing::TestParamInfo<PhotoCase>& info) { return info.param.name; });
+
+eng::Image decoded(const std::string& path) {
+    eng::Image image;
+    eng::ImageCodec* codec = eng::Director::getInstance()->getImageCodec();
+    if (codec) codec->decodeFile(path, image);
+    return image;
+}
+
+const uint8_t* pixel(const eng::Image& image, int x, int row) {
+    return &image.rgba[(size_t(row) * size_t(image.width) + size_t(x)) * 4];
+}
+
+// On a narrow window the layer is shrunk across; the photo is taken at scale
+// 1, so it is the picture a 4:3 window takes, and the layer is shrunk again
+// after it. Only Next, which stays in the photo, stands elsewhere: in from
+// the window's edge.
+TEST_F(DressUpTest, ANarrowWindowsPhotoIsTheWholeDesignAndTheLayerStaysCorrected) {
+    struct Shot {
+        eng::Image photo;
+        float scaleBefore = 0, scaleXAfter = 0, scaleYAfter = 0;
+    };
+    auto shoot = [this](int w, int h, const char* name) {
+        Shot shot;
+        if (driver_) driver_->shutdown();
+        desk::Driver::Options opts;
+        opts.headless = true;
+        opts.windowWidth = w;
+        opts.windowHeight = h;
+        opts.hasSeed = true;
+        opts.seed = 11;
+        const fs::path dir = fs::path(testing::TempDir()) / name;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        opts.dataDir = dir.string();
+        driver_ = std::make_unique<desk::Driver>(opts);
+        EXPECT_TRUE(driver_->start()) << driver_->error();
+        DressUpView* view = buildStage<DressUpView_Girl>(11);
+        if (!view) return shot;
+        pastStartLock(view);
+        shot.scaleBefore = view->getScaleX();
+        // The buttons' own callbacks: the fixture's taps assume 1024x768.
+        view->DoneAction(nullptr);
+        driver_->step(3.7);
+        EXPECT_EQ(view->cameraButton()->getOpacity(), 255);
+        view->photoAction(nullptr);
+        EXPECT_TRUE(view->lastPhotoSaved());
+        shot.scaleXAfter = view->getScaleX();
+        shot.scaleYAfter = view->getScaleY();
+        shot.photo = decoded(view->photoPath());
+        return shot;
+    };
+    const Shot wide = shoot(1024, 768, "photo_4_3");
+    const Shot narrow = shoot(1280, 720, "photo_narrow");
+    ASSERT_TRUE(isPhone);
+    ASSERT_LT(narrow.scaleBefore, 0.8f);
+    EXPECT_FLOAT_EQ(narrow.scaleXAfter, narrow.scaleBefore);
+    EXPECT_FLOAT_EQ(narrow.scaleYAfter, 1.0f);
+
+    ASSERT_EQ(narrow.photo.width, 1024);
+    ASSERT_EQ(narrow.photo.height, 768);
+    ASSERT_EQ(wide.photo.rgba.size(), narrow.photo.rgba.size());
+    // Below the top button row, every pixel, out to the picture's edges.
+    size_t differing = 0;
+    for (int row = 130; row < 768; ++row)
+        for (int x = 0; x < 1024; ++x) {
+            const uint8_t* a = pixel(wide.photo, x, row);
+            const uint8_t* b = pixel(narrow.photo, x, row);
+            bool same = true;
+            for (int k = 0; k < 4; ++k) same = same && std::abs(int(a[k]) - int(b[k])) <= 1;
+            differing += same ? 0 : 1;
+        }
+    EXPECT_EQ(differing, 0u);
+}
+
+// The photo file keeps its name, and Daddy's dress-up keeps the textures the
+// girl's left in the cache: only the camera's purge makes his frame load
+// his own photo.
+TEST_F(DressUpTest, DaddysFrameShowsHisPhotoNotTheGirlsCachedOne) {
+    DressUpView* girl = open<DressUpView_Girl>(11, "two_photos");
+    ASSERT_NE(girl, nullptr);
+    finish(girl);
+    tapNode(girl->cameraButton(), 2.5);
+    ASSERT_NE(girl->photo(), nullptr);
+    const eng::Image girlsPhoto = decoded(girl->photoPath());
+    ASSERT_TRUE(girlsPhoto.valid());
+
+    DressUpView* daddy = buildStage<DressUpView_Daddy>(12);
+    ASSERT_NE(daddy, nullptr);
+    pastStartLock(daddy);
+    finish(daddy);
+    tapNode(daddy->cameraButton(), 2.5);
+    ASSERT_NE(daddy->photo(), nullptr);
+    const eng::Image daddysPhoto = decoded(daddy->photoPath());
+    ASSERT_TRUE(daddysPhoto.valid());
+    ASSERT_NE(daddysPhoto.rgba, girlsPhoto.rgba);
+
+    // What the frame's picture holds, drawn upright at scale 1.
+    eng::Texture* shown = daddy->photo()->getTexture();
+    ASSERT_NE(shown, nullptr);
+    eng::RenderTexture* check = eng::RenderTexture::create(daddysPhoto.width, daddysPhoto.height);
+    eng::Sprite* copy = eng::Sprite::createWithTexture(shown);
+    copy->setPosition(Vec2(float(daddysPhoto.width) * 0.5f, float(daddysPhoto.height) * 0.5f));
+    check->begin();
+    check->drawNode(copy);
+    check->end();
+    const eng::Image drawn = check->readPixels();
+    ASSERT_EQ(drawn.rgba.size(), daddysPhoto.rgba.size());
+    size_t offDaddys = 0, offGirls = 0;
+    for (size_t i = 0; i < drawn.rgba.size(); ++i) {
+        offDaddys += std::abs(int(drawn.rgba[i]) - int(daddysPhoto.rgba[i])) > 1;
+        offGirls += std::abs(int(drawn.rgba[i]) - int(girlsPhoto.rgba[i])) > 1;
+    }
+    EXPECT_EQ(offDaddys, 0u) << "the frame shows Daddy's photo";
+    EXPECT_GT(offGirls, 1000u);
+}
 
 TEST_F(DressUpTest, AFailedSaveShowsNoPhotoAndSaysWhy) {
     DressUpView* view = open<DressUpView_Girl>(11, "save_fails");

@@ -5,12 +5,18 @@
 // stored best only ever rises, survives a restart, and one button routes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "desktop/Driver.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GraphicsDevice.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/run/Director.h"
+#include "engine/run/Touch.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -145,6 +151,197 @@ TEST_F(LongDriveTest, ACrashDuringTheHomeButtonsPulseKeepsThePlayerOnTheRoad) {
     EXPECT_TRUE(drive_->hasCrashed());
     EXPECT_EQ(driver_->runningSceneClass(), "LongDriveView");
     EXPECT_NE(scoreScreen(), nullptr);
+}
+
+// Relative luminance of an sRGB colour, for a contrast ratio.
+double luminance(int r, int g, int b) {
+    auto lin = [](int c) {
+        const double v = double(c) / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+
+TEST_F(LongDriveTest, TheScoreLabelKeepsTheLabelsOwnColourAndReadsOnTheBoard) {
+    build();
+    eng::Label* label = drive_->scoreLabel();
+    const eng::Color4B text = label->getTextColor();
+    const eng::Color4B plain = eng::Label::createWithTTF("x", "arial.ttf", 30)->getTextColor();
+    EXPECT_EQ(text.r, plain.r);
+    EXPECT_EQ(text.g, plain.g);
+    EXPECT_EQ(text.b, plain.b);
+    // The board's texel under the middle of the text, against the text.
+    eng::Image board;
+    ASSERT_TRUE(eng::Director::getInstance()->getImageCodec()->decodeFile(
+        eng::FileUtils::getInstance()->fullPathForFilename("LD_Bord.png"), board));
+    const size_t at = (size_t(board.height / 2) * size_t(board.width) + size_t(board.width / 2)) * 4;
+    const double back = luminance(board.rgba[at], board.rgba[at + 1], board.rgba[at + 2]);
+    const double fore = luminance(text.r, text.g, text.b);
+    const double contrast = (std::max(back, fore) + 0.05) / (std::min(back, fore) + 0.05);
+    EXPECT_GE(contrast, 4.5) << "the score must read on its board";
+}
+
+// ---- frame lengths ----
+
+// A frame plan: every frame `every` seconds long, but the first one after
+// the barrier is placed `first` seconds long.
+struct FramePlan {
+    const char* what;
+    float every;
+    float first;
+};
+const FramePlan kPlans[] = {{"60 fps", 1.0f / 60.0f, 1.0f / 60.0f},
+                            {"30 fps", 1.0f / 30.0f, 1.0f / 30.0f},
+                            {"20 fps", 0.05f, 0.05f},
+                            {"one 50 ms frame at 60 fps", 1.0f / 60.0f, 0.05f}};
+// Where the barrier's near edge stands past the tyre when the first frame
+// begins, as a share of that frame's move: every phase of the frame.
+const float kPhases[] = {0.05f, 0.3f, 0.55f, 0.8f};
+// Barrier heights of each lane where the road places and recycles them.
+const float kLaneY[2][2] = {{262.8f, 255.0f}, {158.4f, 151.0f}};
+
+class LongDriveFramesTest : public LongDriveTest {
+protected:
+    // A small window: these tests build many drives and draw every frame.
+    void SetUp() override {
+        desk::Driver::Options o;
+        o.headless = true;
+        o.hasSeed = true;
+        o.seed = 18;
+        o.windowWidth = 256;
+        o.windowHeight = 192;
+        const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "long_drive_frames";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        o.dataDir = dir.string();
+        driver_ = std::make_unique<desk::Driver>(o);
+        ASSERT_TRUE(driver_->start()) << driver_->error();
+    }
+    // A fresh drive at the top speed with the finger on the accelerator,
+    // the road cleared, the car in `lane`. The finger goes straight to the
+    // scene's handler, so no drive waits for its listener.
+    void driveFlatOut(int lane) {
+        drive_ = buildStage<LongDriveView>(18);
+        ASSERT_NE(drive_, nullptr);
+        driver_->stepFrames(1);
+        drive_->removeChildByTag(StoryView::kTag);
+        clearRoad();
+        drive_->setLane(lane);
+        drive_->onTouchesBegan(&finger_, nullptr);
+        drive_->setDriveSpeed(LongDriveView::kMaxSpeed);
+        driver_->stepFrames(2);
+    }
+    void liftFinger() { drive_->onTouchesEnded(&finger_, nullptr); }
+    // The first frame's move at the top speed.
+    static float firstMove(const FramePlan& plan) {
+        return float(LongDriveView::kMaxSpeed) * plan.first * 60.0f;
+    }
+    // Runs the plan's frames for a second of game time.
+    static void runPlan(const FramePlan& plan) {
+        eng::Director::getInstance()->mainLoop(plan.first);
+        for (float t = plan.first; t < 1.0f; t += plan.every)
+            eng::Director::getInstance()->mainLoop(plan.every);
+    }
+    static constexpr float kHalfBarrier = 45.0f;
+    eng::Touch finger_{0, Vec2(894.0f, 100.0f), Vec2(894.0f, 668.0f)};
+};
+
+TEST_F(LongDriveFramesTest, ABarrierInTheCarsLaneEndsTheRunWhateverTheFrameLength) {
+    for (const FramePlan& plan : kPlans) {
+        for (size_t i = 0; i < std::size(kPhases); ++i) {
+            const int lane = int(i % 2);
+            driveFlatOut(lane);
+            ASSERT_TRUE(drive_->isDriving());
+            const float tyreX = drive_->tyrePoint().x;
+            drive_->barrier(0)->setPosition(tyreX + kHalfBarrier + 1.0f + kPhases[i] * firstMove(plan),
+                                            kLaneY[lane][i / 2]);
+            runPlan(plan);
+            EXPECT_TRUE(drive_->hasCrashed()) << plan.what << ", phase " << kPhases[i] << ", lane " << lane;
+            EXPECT_EQ(drive_->score(), 0) << plan.what << ", phase " << kPhases[i];
+        }
+    }
+}
+
+TEST_F(LongDriveFramesTest, ABarrierInTheOtherLaneNeverEndsTheRun) {
+    for (const FramePlan& plan : kPlans) {
+        for (int lane = 0; lane < 2; ++lane) {
+            driveFlatOut(lane);
+            const float tyreX = drive_->tyrePoint().x;
+            for (size_t i = 0; i < std::size(kPhases); ++i) {
+                drive_->barrier(int(i))->setPosition(
+                    tyreX + kHalfBarrier + 1.0f + kPhases[i] * firstMove(plan) + 600.0f * float(i),
+                    kLaneY[1 - lane][i % 2]);
+            }
+            runPlan(plan);
+            runPlan(plan);
+            EXPECT_FALSE(drive_->hasCrashed()) << plan.what << ", lane " << lane;
+            EXPECT_EQ(drive_->score(), int(std::size(kPhases))) << plan.what << ", lane " << lane;
+        }
+    }
+}
+
+// At 60 frames a second every frame moves the road by exactly the drive
+// speed, up to the frame whose test finds the barrier at the tyre.
+TEST_F(LongDriveFramesTest, AtSixtyFramesASecondEachFrameMovesByTheSpeedUpToTheCrash) {
+    for (const int speed : {LongDriveView::kMinSpeed, 23, LongDriveView::kMaxSpeed}) {
+        driveFlatOut(0);
+        // Lifted, the speed holds for a second before it falls.
+        liftFinger();
+        drive_->setDriveSpeed(speed);
+        const float tyreX = drive_->tyrePoint().x;
+        eng::Sprite* barrier = drive_->barrier(0);
+        barrier->setPosition(tyreX + 200.0f, kLaneY[0][0]);
+        float x = barrier->getPositionX();
+        const float rotation = drive_->firstTyre()->getRotation();
+        int frames = 0;
+        while (!drive_->hasCrashed() && frames < 60) {
+            eng::Director::getInstance()->mainLoop(1.0f / 60.0f);
+            if (drive_->hasCrashed()) break;
+            ++frames;
+            EXPECT_NEAR(x - barrier->getPositionX(), float(speed), 1.0e-3f)
+                << "speed " << speed << ", frame " << frames;
+            x = barrier->getPositionX();
+        }
+        ASSERT_TRUE(drive_->hasCrashed()) << speed;
+        EXPECT_NEAR(rotation - drive_->firstTyre()->getRotation(), float(speed * frames), 1.0e-2f) << speed;
+        // The crash comes at the first frame's test that finds the tyre
+        // inside the barrier's box.
+        EXPECT_LE(x - tyreX, kHalfBarrier) << speed;
+        EXPECT_GT(x + float(speed) - tyreX, kHalfBarrier) << speed;
+    }
+}
+
+// ---- the accelerator's size ----
+
+struct PedalCase {
+    const char* what;
+    int startSpeed;
+    double hold;  // seconds the finger stays on the accelerator
+};
+const PedalCase kPedalCases[] = {
+    {"an 80 ms press", LongDriveView::kMinSpeed, 0.08},
+    {"a press at the top speed", LongDriveView::kMaxSpeed, 0.15},
+    {"a long press", LongDriveView::kMinSpeed, 0.5},
+};
+
+TEST_F(LongDriveTest, TheAcceleratorComesBackToItsFullSizeAfterAnyPress) {
+    build();
+    clearRoad();
+    for (const PedalCase& c : kPedalCases) {
+        drive_->setDriveSpeed(c.startSpeed);
+        const eng::Vec2 at = drive_->accelerator()->getPosition();
+        press(at);
+        driver_->step(c.hold);
+        const int speedAtRelease = drive_->driveSpeed();
+        release(at);
+        driver_->step(0.3);
+        EXPECT_EQ(drive_->accelerator()->getScale(), 1.0f) << c.what;
+        // The speed-up has stopped all the same: nothing rises after the
+        // release, and the slow-down waits its second.
+        EXPECT_EQ(drive_->driveSpeed(), speedAtRelease) << c.what;
+        driver_->step(1.0);
+        EXPECT_EQ(drive_->driveSpeed(), std::max(LongDriveView::kMinSpeed, speedAtRelease - 1)) << c.what;
+    }
 }
 
 // In order: the rows with nothing stored run first, on a fresh data

@@ -55,12 +55,17 @@ protected:
 
     // Shower and dryer done the quick way: all drops but one set, the last
     // one done by a real move; then the four later tools are in.
-    void washAndDry() {
+    // The shower done the quick way: all drops but one set, the last one
+    // wet by a real move.
+    void showerDone() {
         for (int k = 2; k <= M::kDropCount; ++k) scene_->waterDrop(k)->setOpacity(255);
         pick(M::kShower);
         probeAt(M::kShower, scene_->waterDrop(1)->getPosition());
         release({900, 650});
         ASSERT_TRUE(scene_->step(M::kShower)->isDone());
+    }
+    void washAndDry() {
+        showerDone();
         driver_->step(2.0);
         for (int k = 2; k <= M::kDropCount; ++k) scene_->waterDrop(k)->setOpacity(0);
         pick(M::kDryer);
@@ -262,6 +267,61 @@ TEST_F(ManicureTest, TheSixStepsFinishTheLevelOnceAndNextLeadsOn) {
     EXPECT_EQ(effectsStarted("ViewDone.mp3"), 1);
     tap(scene_->getNextButton()->getPosition());
     EXPECT_EQ(whichLevel, 7);
+}
+
+// A release queues the hint hand's show 0.5 s on; the dryer, its own icon,
+// can be taken again while it still flies home, and that pick takes the
+// queued show away, so the hand never points at a tool already in the
+// finger. The next release queues it again.
+TEST_F(ManicureTest, APickCancelsTheHintHandsQueuedShow) {
+    for (const int level : {4, 6}) {
+        SCOPED_TRACE(level);
+        if (level == 4) {
+            open<Manicure_Girl>(4);
+        } else {
+            driver_->shutdown();
+            open<Manicure_Daddy>(6);
+        }
+        showerDone();
+        driver_->step(2.0);  // the dryer's slide in
+
+        eng::Sprite* dryer = scene_->panelIcon(M::kDryer);
+        eng::Sprite* hint = scene_->hintHand(2);
+        ASSERT_EQ(hint->getScale(), 1.0f);
+        press(dryer->getPosition());
+        driver_->stepFrames(1);
+        ASSERT_EQ(scene_->heldTool(), M::kDryer);
+        EXPECT_EQ(hint->getScale(), 0.0f);
+        release({900, 650});
+        driver_->step(0.2);
+        press(dryer->getPosition());
+        ASSERT_EQ(scene_->heldTool(), M::kDryer) << "taken again on its way home";
+        driver_->step(0.6);
+        EXPECT_EQ(hint->getScale(), 0.0f) << "shown over the tool in the hand";
+        release({900, 650});
+        driver_->step(0.45);
+        EXPECT_EQ(hint->getScale(), 0.0f);
+        driver_->step(0.1);
+        EXPECT_EQ(hint->getScale(), 1.0f);
+    }
+}
+
+// The dryer slides in after the shower and is its own icon: taken during
+// the slide, it stays at the finger instead of being carried on by it.
+TEST_F(ManicureTest, ADryerTakenDuringItsSlideInStaysAtTheFinger) {
+    open<Manicure_Girl>(4);
+    showerDone();
+    eng::Sprite* dryer = scene_->panelIcon(M::kDryer);
+    driver_->step(1.2);  // 0.2 s into its 0.8 s slide
+    const Vec2 grabbed = dryer->getPosition();
+    press(grabbed);
+    ASSERT_EQ(scene_->heldTool(), M::kDryer);
+    const Vec2 finger = grabbed + Vec2(-60, -40);
+    move(finger);
+    for (int f = 0; f < 60; ++f) {
+        driver_->stepFrames(1);
+        ASSERT_EQ(dryer->getPosition(), finger) << "frame " << f;
+    }
 }
 
 }  // namespace

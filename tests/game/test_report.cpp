@@ -378,4 +378,36 @@ TEST(ReportCheck, MalformedExpectationsAreUsageErrors) {
     EXPECT_FALSE(notObject.ok());
 }
 
+// A loop stopped in the frame its scene goes is gone when the next one
+// begins; a loop left on, or stopped only later, still plays into it.
+TEST(ReportCheck, NoLoopIntoASceneWantsEveryEarlierLoopStoppedByItsStart) {
+    using K = eng::AudioEventKind;
+    struct LoopCase {
+        const char* what;
+        std::vector<eng::AudioEvent> sounds;
+        bool holds;
+    };
+    const LoopCase cases[] = {
+        {"stopped as the scene begins",
+         {{1.0, K::EffectStart, "rub.mp3", 4, true}, {5.0, K::EffectStop, "rub.mp3", 4}},
+         true},
+        {"never stopped", {{1.0, K::EffectStart, "rub.mp3", 4, true}}, false},
+        {"stopped a second late",
+         {{1.0, K::EffectStart, "rub.mp3", 4, true}, {6.0, K::EffectStop, "rub.mp3", 4}},
+         false},
+        {"another id stopped",
+         {{1.0, K::EffectStart, "rub.mp3", 4, true}, {2.0, K::EffectStop, "rub.mp3", 3}},
+         false},
+        {"a one-shot left alone", {{1.0, K::EffectStart, "tick.mp3", 4, false}}, true},
+        {"the next scene's own loop", {{7.0, K::EffectStart, "rub.mp3", 4, true}}, true},
+    };
+    for (const LoopCase& c : cases) {
+        desk::RunReport run;
+        run.scenes = {{"Toilet_View", 0.0}, {"LoadingScreen", 5.0}};
+        run.audioEvents = c.sounds;
+        const JsonValue report = parseOk(desk::reportToJson(run));
+        EXPECT_EQ(desk::checkReport(report, {"--no-loop-into", "LoadingScreen"}).ok(), c.holds) << c.what;
+    }
+}
+
 }  // namespace

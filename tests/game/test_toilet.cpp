@@ -9,7 +9,6 @@
 #include <string>
 
 #include "desktop/Driver.h"
-#include "stage_test_support.h"
 #include "engine/platform/Audio.h"
 #include "engine/run/Director.h"
 #include "engine/scene/ParticleSystem.h"
@@ -19,6 +18,7 @@
 #include "game/app/SceneFactory.h"
 #include "game/scenes/chores/Toilet_View.h"
 #include "game/scenes/shell/StoryView.h"
+#include "stage_test_support.h"
 
 namespace fs = std::filesystem;
 using eng::Vec2;
@@ -41,7 +41,6 @@ protected:
         toilet_->removeChildByTag(StoryView::kTag);
         driver_->stepFrames(1);
     }
-
 
     // Makes tool k the one to take, as if the steps before it were done.
     void readyTool(int k) {
@@ -236,11 +235,12 @@ TEST_F(ToiletTest, FoamFillsInFiftyOneMovesAndTheFinishComesThreePointTwoSeconds
     probeAt(4, spot->getPosition());
     EXPECT_EQ(spot->getOpacity(), 255);
     EXPECT_EQ(toilet_->heldTool(), Toilet_View::kNoTool);
-    // The rub ends with its step even though the finger is still down.
-    EXPECT_TRUE(effectStopped(rub));
-    EXPECT_FALSE(toilet_->brushSound().isPlaying());
+    // The rub plays on while the finger is still down, and stops as it lifts.
+    EXPECT_FALSE(effectStopped(rub));
+    EXPECT_TRUE(toilet_->brushSound().isPlaying());
     EXPECT_FLOAT_EQ(toilet_->sprayDrop(1)->getScale(), 0.0f);
     release(Vec2(400, 400));
+    EXPECT_TRUE(effectStopped(rub));
 
     driver_->step(0.95);
     EXPECT_EQ(toilet_->clockFace(), nullptr);

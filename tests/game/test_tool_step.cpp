@@ -427,7 +427,7 @@ TEST_F(ToolStepTest, AToolKeptAtItsFinishFollowsTheFingerUntilTheTouchEnds) {
         for (const eng::AudioEvent& e : eng::AudioEngine::getInstance()->events()) {
             if (e.kind == eng::AudioEventKind::EffectStart && e.file == "Particle_Sound.mp3") lastId = e.id;
         }
-        EXPECT_EQ(effectStopped(lastId), !keeps);
+        EXPECT_FALSE(effectStopped(lastId)) << "the loop plays on until the finger lifts";
         rack.end(1);
         EXPECT_TRUE(effectStopped(lastId));
         driver_->step(0.6);
@@ -468,6 +468,42 @@ TEST_F(ToolStepTest, StepsSharingALoopStartOneThatRunsToTheTouchEnd) {
     EXPECT_TRUE(rack.end(2));
     EXPECT_FALSE(shared.isPlaying());
     EXPECT_TRUE(effectStopped(id));
+}
+
+// A step that ends while its finger is down keeps its own loop on until
+// that finger lifts: not a moment sooner, and not held up by another finger
+// that picks the next tool meanwhile.
+TEST_F(ToolStepTest, AFinishedStepsLoopStopsWhenItsOwnFingerLifts) {
+    ToolRack rack;
+    ToolStep::Setup a = setup({{400, 100}}, CounterRule::set(0, 255), 0);
+    a.loopSound = "Particle_Sound.mp3";
+    ToolStep::Setup b = setup({{400, 400}}, CounterRule::set(0, 255), 0);
+    b.number = 4;
+    b.icon->setPosition({100, 300});
+    b.loopSound = "Mask Apply.mp3";
+    ToolStep& first = rack.add(std::move(a));
+    rack.add(std::move(b));
+    auto lastStartOf = [](const char* file) {
+        unsigned id = 0;
+        for (const eng::AudioEvent& e : eng::AudioEngine::getInstance()->events()) {
+            if (e.kind == eng::AudioEventKind::EffectStart && e.file == file) id = e.id;
+        }
+        return id;
+    };
+    ASSERT_TRUE(rack.pick(1, {100, 100}));
+    const unsigned rub = lastStartOf("Particle_Sound.mp3");
+    rack.move(1, {200, 100});
+    ASSERT_TRUE(first.isDone());
+    EXPECT_EQ(rack.held(), 0);
+    EXPECT_FALSE(effectStopped(rub)) << "the finger is still down";
+    ASSERT_TRUE(rack.pick(2, {100, 300}));
+    const unsigned mask = lastStartOf("Mask Apply.mp3");
+    ASSERT_NE(mask, 0u);
+    EXPECT_FALSE(rack.end(1)) << "the hand is the second finger's";
+    EXPECT_TRUE(effectStopped(rub));
+    EXPECT_FALSE(effectStopped(mask));
+    EXPECT_TRUE(rack.end(2));
+    EXPECT_TRUE(effectStopped(mask));
 }
 
 // An icon due back after a panel page has gone stays away; a trip home is

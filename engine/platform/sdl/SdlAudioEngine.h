@@ -24,6 +24,7 @@ public:
     static std::unique_ptr<AudioEngine> create();
     ~SdlAudioEngine() override;
     const char* backendName() const override { return "sdl_mixer"; }
+    size_t cachedSoundCount() const override { return chunks_.size(); }
 
     int channelCount() const { return int(channelOwner_.size()); }
 

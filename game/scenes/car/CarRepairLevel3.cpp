@@ -265,6 +265,11 @@ void CarRepairLevel3::pumpTyre(int i) {
         nullptr));
 }
 
+void CarRepairLevel3::setPressure(int value) {
+    pressure_ = value;
+    showPressure();
+}
+
 void CarRepairLevel3::TyrePressureIncrease() {
     const int was = pressure_;
     pressure_ = was + 1;

@@ -47,6 +47,8 @@ public:
     bool onTouchesBegan(eng::Touch* touch, eng::Event* event) override;
 
     int pressure() const { return pressure_; }
+    // For tests: the gauge's start value, shown at once.
+    void setPressure(int value);
     const kit::BuiltCar& getCar() const { return car_; }
     eng::Sprite* getTyreTarget(int i) const { return tyreTargets_[size_t(i)]; }
     eng::Sprite* getProbe() const { return probe_; }

@@ -297,7 +297,9 @@ void CarWashLevel2::runMachine() {
             }
             dirt_[3]->runAction(FadeTo::create(2.5f, 0));
         }),
-        DelayTime::create(2.5f), FadeTo::create(1.0f, 0), nullptr));
+        // The fades above run on their own sprites: the overlay does not wait
+        // for dirt layer 4 and is gone 3 s after the tap.
+        FadeTo::create(1.0f, 0), nullptr));
     machine->runAction(Sequence::create(
         DelayTime::create(1.0f),
         Animate::create(Animation::createWithFiles({"CW_UseTool4_1.png", "CW_UseTool4.png"}, 0.2f, 9)),

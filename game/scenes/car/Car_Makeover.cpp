@@ -159,12 +159,11 @@ void Car_Makeover::createSubPanel() {
             const float scale = j < kItemsPerPage ? row.itemScale : 0.0f;
             Sprite* thumb = createSprite(itemPanel_, picture, at, kItemZ, scale, scale);
             thumb->setColor(row.firstOnTheCar && j == 0 ? kOnTheCar : kFree);
-            // Only the shown category's items are at 255 (setPanel keeps it so).
-            thumb->setOpacity(c == category_ ? 255 : 0);
+            // Every category's items are built at full opacity: the panel
+            // shows one category only once setPanel has hidden the others.
             items_[size_t(c)][size_t(j)] = thumb;
             // Items 2, 4, 6, 8 and 10 wait for a video until it has been watched once.
-            if (Sprite* lock = locks_.addItem(c, j, thumb, row.badgeScale))
-                lock->setOpacity(thumb->getOpacity());
+            locks_.addItem(c, j, thumb, row.badgeScale);
         }
     }
     chosen_.fill(0);

@@ -1,6 +1,7 @@
 #include "game/scenes/car/LongDriveView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/action/Actions.h"
@@ -44,6 +45,8 @@ constexpr float kUpY = 250.0f;
 constexpr float kDownY = 120.0f;
 constexpr float kTapPulse = 0.1f;
 constexpr float kTapPulseScale = 0.9f;
+// The accelerator's repeating speed change, told apart from its pulse.
+constexpr int kPedalAction = 18;
 
 // ---- parallax ----
 constexpr const char* kRoadPicture = "LS_Road.png";
@@ -78,9 +81,12 @@ constexpr float kSlowDownEvery = 1.0f;
 constexpr float kBounce = 2.0f;
 constexpr int kTyreUp = 10;
 constexpr int kTyreDown = 1;
-// A long stall (a window dragged, a debugger) would otherwise carry the
-// barriers past the tyre in one step, through it without a collision.
+// A long stall (a window dragged, a debugger) would otherwise jump the road
+// ahead by seconds at once.
 constexpr float kLongestStep = 0.05f;
+// A frame of exactly the drive's pace at the top speed is one piece, though
+// its game time comes out a hair over 1/60 s in float.
+constexpr float kPieceSlack = 1.0e-3f;
 
 std::string barrierPicture() { return "LD_Barrier_" + std::to_string(randomU32() % 3 + 1) + ".png"; }
 
@@ -116,7 +122,6 @@ bool LongDriveView::init() {
                                        TextHAlignment::CENTER, TextVAlignment::CENTER);
     const Size board = board_->getContentSize();
     scoreLabel_->setPosition(board.width / 2, board.height / 2);
-    scoreLabel_->setTextColor(Color4B(110, 60, 20, 255));
     scoreLabel_->setTag(0);
     board_->addChild(scoreLabel_);
     accelerator_ = createSprite(
@@ -218,8 +223,7 @@ bool LongDriveView::onTouchesBegan(Touch* touch, Event*) {
         accelerator_->setTag(kHeld);
         press(accelerator_);
         if (home_->getNumberOfRunningActions() == 0) startDriving();
-        accelerator_->runAction(RepeatForever::create(Sequence::create(
-            DelayTime::create(kSpeedUpEvery), CallFunc::create([this] { speedUp(); }), nullptr)));
+        runPedal(kSpeedUpEvery, [this] { speedUp(); });
     }
     return true;
 }
@@ -228,15 +232,23 @@ void LongDriveView::onTouchesEnded(Touch* touch, Event*) {
     endTouch(touch);
     if (accelerator_->getTag() != kHeld) return;
     accelerator_->setTag(kReleased);
-    accelerator_->stopAllActions();
-    accelerator_->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(kSlowDownEvery), CallFunc::create([this] { slowDown(); }), nullptr)));
+    accelerator_->stopActionByTag(kPedalAction);
+    runPedal(kSlowDownEvery, [this] { slowDown(); });
 }
 
+void LongDriveView::runPedal(float every, std::function<void()> step) {
+    Action* pedal = RepeatForever::create(
+        Sequence::create(DelayTime::create(every), CallFunc::create(std::move(step)), nullptr));
+    pedal->setTag(kPedalAction);
+    accelerator_->runAction(pedal);
+}
+
+// A release or the top speed stops only the speed change: stopping every
+// action would also cut the button's own 0.1 s pulse and leave it shrunk.
 void LongDriveView::speedUp() {
     if (speed_ >= kMaxSpeed) {
         speed_ = kMaxSpeed;
-        accelerator_->stopAllActions();
+        accelerator_->stopActionByTag(kPedalAction);
         return;
     }
     ++speed_;
@@ -245,7 +257,7 @@ void LongDriveView::speedUp() {
 void LongDriveView::slowDown() {
     if (speed_ < kMinSpeed + 1) {
         speed_ = kMinSpeed;
-        accelerator_->stopAllActions();
+        accelerator_->stopActionByTag(kPedalAction);
         return;
     }
     --speed_;
@@ -272,17 +284,20 @@ void LongDriveView::moveCar() {
 }
 
 void LongDriveView::driveStep(float seconds) {
-    const float s = float(speed_) * seconds / kStepSeconds;
-    for (Sprite* barrier : barriers_) barrier->setPositionX(barrier->getPositionX() - s);
-    for (int i = 0; i < kBarrierCount; ++i) {
-        Sprite* barrier = barriers_[size_t(i)];
-        if (barrier->getPositionX() < kScoredBehindX && barrier->getTag() != kScored) {
-            barrier->setTag(kScored);
-            const int points = scoreLabel_->getTag() + 1;
-            scoreLabel_->setTag(points);
-            scoreLabel_->setString("Score:" + std::to_string(points));
-        }
-        if (barrier->getPositionX() < kRecycleBehindX - phonePosChange) reSetBarrier(i);
+    const float total = float(speed_) * seconds / kStepSeconds;
+    // A longer frame than the drive's own pace could carry a barrier clean
+    // over the tyre between two collision tests, so the barriers go in
+    // pieces no longer than one step at the top speed, narrower than any
+    // barrier box. A piece that meets the tyre ends the step there, and the
+    // per-frame update ends the run as it would at 60 frames a second. A
+    // step of that pace or less is one piece, as before.
+    const int pieces = std::max(1, int(std::ceil(total / float(kMaxSpeed) - kPieceSlack)));
+    const float piece = total / float(pieces);
+    float s = 0.0f;
+    for (int n = 0; n < pieces; ++n) {
+        moveBarriers(piece);
+        s += piece;
+        if (n + 1 < pieces && collidingBarrier() >= 0) break;
     }
     for (int k = 0; k < kLayerCount; ++k) {
         for (Sprite* tile : tiles_[size_t(k)]) tile->setPositionX(tile->getPositionX() - s / float(k + 1));
@@ -306,6 +321,20 @@ void LongDriveView::driveStep(float seconds) {
         firstTyre_->setPositionY(firstTyre_->getPositionY() - kBounce);
     }
     secondTyre_->setPositionY(firstTyre_->getPositionY());
+}
+
+void LongDriveView::moveBarriers(float s) {
+    for (Sprite* barrier : barriers_) barrier->setPositionX(barrier->getPositionX() - s);
+    for (int i = 0; i < kBarrierCount; ++i) {
+        Sprite* barrier = barriers_[size_t(i)];
+        if (barrier->getPositionX() < kScoredBehindX && barrier->getTag() != kScored) {
+            barrier->setTag(kScored);
+            const int points = scoreLabel_->getTag() + 1;
+            scoreLabel_->setTag(points);
+            scoreLabel_->setString("Score:" + std::to_string(points));
+        }
+        if (barrier->getPositionX() < kRecycleBehindX - phonePosChange) reSetBarrier(i);
+    }
 }
 
 void LongDriveView::reSetBarrier(int index) {

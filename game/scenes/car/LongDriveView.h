@@ -7,12 +7,14 @@
 //
 // The drive step moves everything by the drive speed (points per step at 60
 // frames a second) scaled by the game time the step covers, so the road runs
-// as fast at any frame rate. The home button carries both the navigation lock
-// and the drive loop: a crash that stops the loop also cancels a pending
-// return to the map.
+// as fast at any frame rate; a long step moves the barriers in pieces, so
+// that none can jump over the tyre between two collision tests. The home
+// button carries both the navigation lock and the drive loop: a crash that
+// stops the loop also cancels a pending return to the map.
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "game/scenes/shell/LevelFrame.h"
 
@@ -88,7 +90,12 @@ public:
 private:
     void press(eng::Sprite* button);
     void startDriving();
+    // Moves the barriers left by `s`, scoring those that pass the car and
+    // recycling those behind it.
+    void moveBarriers(float s);
     void crash();
+    // The repeating speed change on the accelerator: `step` every `every` s.
+    void runPedal(float every, std::function<void()> step);
     void speedUp();
     void slowDown();
 

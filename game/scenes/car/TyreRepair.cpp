@@ -197,7 +197,10 @@ Vec2 TyreRepair::targetOf(int tool, int k) const { return centreIn(targetNode(to
 
 bool TyreRepair::onTouchesBegan(Touch* touch, Event*) {
     if (!beginTouch(touch)) return true;
-    if (tyreLayer_->getScaleX() != 0.0f) {
+    // The opening's first scale step comes a frame after the tap, so a
+    // second finger in the same frame would still find the layer at scale 0:
+    // a running open (or close) counts as open from the tap on.
+    if (tyreLayer_->getScaleX() != 0.0f || tyreLayer_->getNumberOfRunningActions() > 0) {
         if (tyreLayer_->getScaleX() == 1.0f && pickTool(touch) >= 0) showIndicationOnBegin();
         return true;
     }

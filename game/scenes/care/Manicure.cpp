@@ -379,8 +379,9 @@ void Manicure::addSteps() {
         showerSpray_->setPosition(kParked);
         kit::runTrip(icons_[kShower - 1], kit::backOutMove(kLeaveSeconds, kOffRight));
         kit::runTrip(use, kit::backOutMove(kLeaveSeconds, kOffRight));
-        icons_[kDryer - 1]->runAction(Sequence::create(
-            DelayTime::create(kDryerEntryDelay), kit::backOutMove(kEntrySeconds, kShowerHome), nullptr));
+        // The dryer is its own icon: a pick during its slide in stops the
+        // slide, so the dryer does not lag behind the finger.
+        kit::tripAfter(icons_[kDryer - 1], kDryerEntryDelay, kit::backOutMove(kEntrySeconds, kShowerHome));
         kit::showHandAfter(hint2_, kDryerEntryDelay);
     };
     rack_.add(std::move(shower));

@@ -809,8 +809,11 @@ void SpaScene::addCucumberWash() {
     for (Sprite* zone : eyeZones_) s.targets.push_back({zone, nullptr});
     s.rule = kit::CounterRule::touch();
     s.hits = kit::ToolStep::Hits::First;
-    // Washed cucumbers stay on the eyes for a moment on their way off; they
-    // are not washed a second time.
+    // Washed cucumbers stay on the eyes for 2.6 s on their way off, and the
+    // shower is back within reach after 0.5 s. A second wash in that window
+    // would start a second trip that outlives the first: the next slice put
+    // on would be carried off and hidden with it, and the eyes left shut
+    // over nothing. So a wash needs a slice put on since the last one.
     s.finishable = [this] {
         return eyeCucumbers_[0]->getScale() == 1.0f && eyeCucumbers_[1]->getScale() == 1.0f && !washCounted_;
     };

@@ -412,9 +412,8 @@ void Dish_View::scrub(int i, const Vec2& p) {
 }
 
 void Dish_View::dishWashed(int i) {
+    // The rub plays on until the finger lifts, as every loop does.
     step_ = kIdle;
-    // The rub ends with its step, not only on release.
-    rub_.stop();
     Sprite* dish = dishes_[size_t(i)];
     dirt_[size_t(i)]->setScale(0.0f);
     dish->setOpacity(kWashed);

@@ -277,8 +277,8 @@ void Toilet_View::Create_PlayArea() {
         germs_[i] = addSprite(this, kGerms[i].first, kGerms[i].at, kGermZ);
         germs_[i]->setScale(kGermScale);
         kit::animateForever(germs_[i], {kGerms[i].second, kGerms[i].first}, kGermFrameSeconds);
-        kit::pulseForever(germs_[i], drawBetween(kGermWaitMin, kGermWaitMax), kGermPulseUp,
-                             kGermPulseSeconds, kGermPulseDown, kGermPulseSeconds);
+        kit::pulseForever(germs_[i], drawBetween(kGermWaitMin, kGermWaitMax), kGermPulseUp, kGermPulseSeconds,
+                          kGermPulseDown, kGermPulseSeconds);
     }
     topDirt_ = addSprite(this, kTopDirtPicture, kTopDirtAt, kDirtZ);
     middleDirt_ = addSprite(this, kMiddleDirtPicture, kMiddleDirtAt, kDirtZ);
@@ -293,7 +293,7 @@ void Toilet_View::Create_PlayArea() {
         foam_[i]->setScale(kFoamScale);
         foam_[i]->setOpacity(0);
         kit::pulseForever(foam_[i], drawBetween(kFoamWaitMin, kFoamWaitMax), kFoamPulseScale,
-                             kFoamPulseSeconds, kFoamScale, kFoamPulseSeconds);
+                          kFoamPulseSeconds, kFoamScale, kFoamPulseSeconds);
     }
     bubbles_ = ParticleSystemQuad::create(kBubblesFile);
     bubbles_->setPosition(kParked);
@@ -326,8 +326,7 @@ void Toilet_View::Create_Tools() {
 
         tools_[i] = addSprite(this, row.usePicture, icons_[i]->getPosition(), kToolRestZ);
         tools_[i]->setScale(0.0f);
-        if (row.altFrame)
-            kit::animateForever(tools_[i], {row.altFrame, row.usePicture}, kToolFrameSeconds);
+        if (row.altFrame) kit::animateForever(tools_[i], {row.altFrame, row.usePicture}, kToolFrameSeconds);
         if (row.spray) {
             Sprite* spray = Sprite::create(row.spray);
             spray->setPosition(row.sprayAt);
@@ -490,9 +489,8 @@ void Toilet_View::scrubFoam() {
         if (spot->getOpacity() == 255 || !kit::boxesMeet(spot, probe_)) continue;
         kit::fillStep(spot, kFoamStep);
     }
+    // The rub plays on until the finger lifts, as every loop does.
     if (!kit::allAtOpacity({foam_.begin(), foam_.end()}, 255)) return;
-    // The rub stops with its step, not only when the finger lifts.
-    brushSound_.stop();
     First_tool_particle();
     for (Sprite* drop : drops_) drop->setScale(0.0f);
     clearDirtLater(middleDirt_);

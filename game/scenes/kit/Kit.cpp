@@ -27,7 +27,9 @@ Sprite* addSprite(Node* parent, const std::string& picture, const Vec2& at, int 
     return sprite;
 }
 
-ActionInterval* backOutMove(float seconds, const Vec2& to) { return EaseBackOut::create(MoveTo::create(seconds, to)); }
+ActionInterval* backOutMove(float seconds, const Vec2& to) {
+    return EaseBackOut::create(MoveTo::create(seconds, to));
+}
 
 ParticleSystem* burst(Node* parent, const Vec2& at, float scale) {
     playSound("Particle_Sound.mp3");
@@ -46,9 +48,13 @@ void afterCall(Node* node, float seconds, std::function<void()> call) {
     after(node, seconds, CallFunc::create(std::move(call)));
 }
 
-void opacityAfter(Node* node, float seconds, uint8_t opacity) { after(node, seconds, FadeTo::create(0.0f, opacity)); }
+void opacityAfter(Node* node, float seconds, uint8_t opacity) {
+    after(node, seconds, FadeTo::create(0.0f, opacity));
+}
 
-void scaleAfter(Node* node, float seconds, float scale) { after(node, seconds, ScaleTo::create(0.0f, scale)); }
+void scaleAfter(Node* node, float seconds, float scale) {
+    after(node, seconds, ScaleTo::create(0.0f, scale));
+}
 
 void fadeAfter(Node* node, float seconds, float fade, uint8_t opacity) {
     after(node, seconds, FadeTo::create(fade, opacity));
@@ -59,8 +65,8 @@ void moveAfter(Node* node, float seconds, float move, const Vec2& to) {
 }
 
 void pulseForever(Node* node, float wait, float up, float upTime, float down, float downTime) {
-    node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(wait), ScaleTo::create(upTime, up),
-                                                           ScaleTo::create(downTime, down), nullptr)));
+    node->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(wait), ScaleTo::create(upTime, up), ScaleTo::create(downTime, down), nullptr)));
 }
 
 void blinkForever(Node* node, uint8_t a, float ta, uint8_t b, float tb) {
@@ -69,8 +75,8 @@ void blinkForever(Node* node, uint8_t a, float ta, uint8_t b, float tb) {
 }
 
 void blinkVisibilityForever(Node* node, float seconds) {
-    node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(seconds), Hide::create(),
-                                                           DelayTime::create(seconds), Show::create(), nullptr)));
+    node->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(seconds), Hide::create(), DelayTime::create(seconds), Show::create(), nullptr)));
 }
 
 void animateForever(Sprite* sprite, const std::vector<std::string>& frames, float delay) {
@@ -87,7 +93,8 @@ Sprite* makeHintHand(Node* parent, int zOrder) {
     return hand;
 }
 
-Sprite* makeSlidingHintHand(Node* parent, int zOrder, const Vec2& start, const Vec2& target, const Vec2& back) {
+Sprite* makeSlidingHintHand(Node* parent, int zOrder, const Vec2& start, const Vec2& target,
+                            const Vec2& back) {
     Sprite* hand = Sprite::create("hand_indication.png");
     hand->setPosition(start);
     parent->addChild(hand, zOrder);
@@ -140,12 +147,16 @@ bool allAtOpacity(const std::vector<Node*>& marks, uint8_t opacity) {
     return true;
 }
 
-bool boxesMeet(const Node* a, const Node* b) { return a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
+bool boxesMeet(const Node* a, const Node* b) {
+    return a->getBoundingBox().intersectsRect(b->getBoundingBox());
+}
 
 bool boxHolds(const Node* node, const Vec2& point) { return node->getBoundingBox().containsPoint(point); }
 
+bool LoopSound::isPlaying() const { return playing_ && AudioEngine::getInstance()->isEffectPlaying(id_); }
+
 void LoopSound::start(const std::string& file) {
-    if (playing_) return;
+    if (isPlaying()) return;
     playing_ = true;
     id_ = AudioEngine::getInstance()->playEffect(file, true, 1.0f, 0.0f, 1.0f);
 }

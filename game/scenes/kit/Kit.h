@@ -64,8 +64,8 @@ void animateForever(eng::Sprite* sprite, const std::vector<std::string>& frames,
 eng::Sprite* makeHintHand(eng::Node* parent, int zOrder);
 // A hint hand that slides from a start to a target in 1 s and jumps to its
 // return point, forever.
-eng::Sprite* makeSlidingHintHand(eng::Node* parent, int zOrder, const eng::Vec2& start, const eng::Vec2& target,
-                                 const eng::Vec2& back);
+eng::Sprite* makeSlidingHintHand(eng::Node* parent, int zOrder, const eng::Vec2& start,
+                                 const eng::Vec2& target, const eng::Vec2& back);
 
 // A hint hand's delayed show, tagged so that hiding the hand cancels it: a
 // hand hidden before its show runs stays hidden. Its blinking keeps running.
@@ -91,14 +91,15 @@ bool boxesMeet(const eng::Node* a, const eng::Node* b);
 bool boxHolds(const eng::Node* node, const eng::Vec2& point);
 
 // ---- the looping tool sound ----
-// Started on the first move of a tool, stopped on release and when the
-// tool's step ends; the id is cleared once stopped, so a stale id never
-// stops another effect.
+// Started by a tool's pick or first move and stopped when its finger
+// lifts. The audio engine stops it too when its scene leaves the stage, so
+// it asks the engine whether its effect still plays; ids are never reused,
+// so a stale one cannot stop another sound.
 class LoopSound {
 public:
     void start(const std::string& file);
     void stop();
-    bool isPlaying() const { return playing_; }
+    bool isPlaying() const;
     unsigned id() const { return id_; }
 
 private:

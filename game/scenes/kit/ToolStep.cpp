@@ -224,10 +224,9 @@ void ToolStep::test() {
 void ToolStep::finishNow() {
     if (done_) return;
     done_ = true;
-    if (!setup_.keepsTool) {
-        held_ = false;
-        loop_.stop();
-    }
+    // The loop sound plays on: it stops when the finger lifts (the rack's
+    // end) or when the scene leaves, never while the finger is still down.
+    if (!setup_.keepsTool) held_ = false;
     if (setup_.onFinish) setup_.onFinish();
 }
 
@@ -331,10 +330,16 @@ void ToolRack::move(int touchId, const Vec2& point) {
     if (!s) {
         // A number that is no step holds until its touch ends; a step that
         // let go of its tool empties the hand.
-        if (step(held_)) clear();
+        if (ToolStep* let = step(held_)) {
+            ringing_.push_back({let, touchId});
+            clear();
+        }
         return;
     }
-    if (!s->move(point)) clear();
+    if (s->move(point)) return;
+    // Out of the hand, but its loop still sounds until this finger lifts.
+    ringing_.push_back({s, touchId});
+    clear();
 }
 
 std::string ToolRack::heldDescription() const {
@@ -343,8 +348,17 @@ std::string ToolRack::heldDescription() const {
 }
 
 bool ToolRack::end(int touchId) {
+    for (auto it = ringing_.begin(); it != ringing_.end();) {
+        if (it->touchId != touchId) {
+            ++it;
+            continue;
+        }
+        it->step->stopSound();
+        it = ringing_.erase(it);
+    }
     if (held_ != 0 && owner_ != touchId) return false;
     for (const auto& s : steps_) s->stopSound();
+    ringing_.clear();
     releaseHeld();
     return true;
 }

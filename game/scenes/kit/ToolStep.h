@@ -167,8 +167,8 @@ public:
         // After each hit, with the target's index and whether it is done.
         std::function<void(int index, bool finished)> onHit;
         // The step is over: the scene's sparkles, trips and ticks. The
-        // tool is already out of the hand (unless it keeps it) and its own
-        // loop sound stopped.
+        // tool is already out of the hand (unless it keeps it); its loop
+        // sound plays on until the finger lifts.
         std::function<void()> onFinish;
         // A tool released before its step is done, after the trip home.
         std::function<void()> onRelease;
@@ -213,7 +213,8 @@ public:
     // The icon back to its scale after `showAfter` and dimmed after `dimAfter`.
     void iconBack(float showAfter, float dimAfter = -1.0f, uint8_t dimmed = 150);
 
-    // Ends the step at once (a scene's own completion, or a test).
+    // Ends the step at once (a scene's own completion, or a test); the
+    // loop sound is left to the release.
     void finishNow();
 
 private:
@@ -267,7 +268,15 @@ public:
     int count() const { return int(steps_.size()); }
 
 private:
+    // A step whose tool left the hand while its finger stays down: its loop
+    // is that finger's to stop.
+    struct Ringing {
+        ToolStep* step;
+        int touchId;
+    };
+
     std::vector<std::unique_ptr<ToolStep>> steps_;
+    std::vector<Ringing> ringing_;
     int held_ = 0;
     int owner_ = kNoTouch;
 };
