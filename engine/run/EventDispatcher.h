@@ -2,8 +2,11 @@
 // front-most node first (the reverse of draw order); fixed-priority ones
 // with a negative priority before them and positive after. A touch belongs
 // to the listener whose began handler claimed it. A touch that begins while
-// input is off is nobody's; a claimed touch's end always reaches its owner,
-// even while input is off, so no held state outlives its finger.
+// input is off is nobody's. A claimed touch that ends while its owner cannot
+// hear (the whole switch or its own off, its node paused) reaches it as a
+// cancel as soon as it can hear again, so no held state outlives its finger,
+// while a scene that switched input off for an animation still finishes it
+// undisturbed.
 #pragma once
 
 #include <map>
@@ -52,8 +55,12 @@ public:
     // no further events for them.
     void cancelAllTouches();
     size_t listenerCount() const { return listeners_.size(); }
-    // Fingers down that a listener claimed.
+    // Claimed touches still down, or ended and not yet heard.
     size_t claimedTouchCount() const;
+    // Delivers, as cancels, the ends of claimed touches whose owners can
+    // hear again. The director calls it every frame; every dispatch does
+    // too, so that an end comes before the next touch.
+    void deliverUnheardEnds();
 
 private:
     struct ActiveTouch {
@@ -68,10 +75,12 @@ private:
     std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Kind kind) const;
     void finishTouch(int id, const Vec2& windowPixel, bool cancelled);
     void dropTouchesOwnedBy(const EventListener* l);
+    void releaseUnheard();
     void compact();
 
     std::vector<EventListener*> listeners_;  // one reference each
     std::map<int, ActiveTouch> touches_;
+    std::vector<ActiveTouch> unheard_;  // ended while their owners could not hear
     bool enabled_ = true;
     Scene* switchOwner_ = nullptr;
     int dispatching_ = 0;

@@ -312,9 +312,11 @@ TEST_F(Events, TheSwitchHasOneOwnerAndIsFreedWhenSwitchedOn) {
 }
 
 // A finger that went down while its listener could hear keeps its end
-// through any switch thrown meanwhile; moves in between are not heard, and
-// a finger that went down while it could not hear stays nobody's.
-TEST_F(Events, AClaimedTouchHearsItsEndThroughEverySwitch) {
+// through any switch thrown meanwhile: it comes as a cancel once the
+// listener can hear again (not before: a scene switches input off to finish
+// an animation undisturbed). Moves in between are not heard, and a finger
+// that went down while it could not hear stays nobody's.
+TEST_F(Events, AClaimedTouchEndedUnheardIsCancelledOnceHeardAgain) {
     struct Case {
         const char* name;
         void (*off)(EventDispatcher*, EventListener*, Node*);
@@ -339,14 +341,31 @@ TEST_F(Events, AClaimedTouchHearsItsEndThroughEverySwitch) {
         events()->dispatchTouchMoved(0, Vec2(2, 1));
         events()->dispatchTouchEnded(0, Vec2(2, 1));
         events()->dispatchTouchCancelled(1, Vec2(2, 1));
-        EXPECT_EQ(events()->claimedTouchCount(), 0u);
+        frames(2);
+        EXPECT_EQ(take(), (Log{"n:began", "n:began"})) << "nothing while it cannot hear";
+        EXPECT_EQ(events()->claimedTouchCount(), 2u) << "the ends are still owed";
         c.on(events(), l, node);
+        frames(1);
         events()->dispatchTouchMoved(2, Vec2(2, 1));
         events()->dispatchTouchEnded(2, Vec2(2, 1));
-        EXPECT_EQ(take(), (Log{"n:began", "n:began", "n:ended", "n:cancelled"}));
+        EXPECT_EQ(take(), (Log{"n:cancelled", "n:cancelled"}));
+        EXPECT_EQ(events()->claimedTouchCount(), 0u);
         events()->removeEventListener(l);
         node->removeFromParent();
     }
+
+    // Owed ends go with a scene change, and with their listener.
+    EventListenerTouchOneByOne* l = touchOn(nodeIn(scene_), "gone", true);
+    events()->dispatchTouchBegan(0, Vec2(1, 1));
+    events()->dispatchTouchBegan(1, Vec2(1, 1));
+    events()->setEnabled(false);
+    events()->dispatchTouchEnded(0, Vec2(1, 1));
+    events()->dispatchTouchEnded(1, Vec2(1, 1));
+    events()->removeEventListener(l);
+    EXPECT_EQ(events()->claimedTouchCount(), 0u);
+    events()->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(take(), (Log{"gone:began", "gone:began"}));
 }
 
 // Two fingers on one listener are two touches: each move and end names its
