@@ -31,6 +31,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/SceneTable.h"
 #include "game/helpers/Globals.h"
+#include "game/scenes/shell/LevelFrame.h"
 #include "game/scenes/shell/LevelScreen.h"
 #include "game/scenes/shell/LoadingScreen.h"
 #include "game/startup/AppEntry.h"
@@ -48,7 +49,6 @@ constexpr double kFixedFrame = 1.0 / 60.0;
 // A window frame never advances the game by more than this (a dragged
 // window or a breakpoint must not make the game jump).
 constexpr double kMaxWindowFrame = 0.1;
-constexpr int kTouchId = 0;
 // The back-key mode in which the game's own back key ends the director.
 constexpr int kBackKeyEndsGame = -1;
 // What the level map leaves in keyBackPopupAction when it opens a level.
@@ -99,12 +99,12 @@ public:
     explicit MonkeyTarget(Driver& d) : d_(d) {}
     // Every event begins with a press, a back key or a trip to the
     // background, so those are what get counted.
-    void press(const eng::Vec2& p) override {
+    void press(const eng::Vec2& p, int finger) override {
         d_.noteMonkeyEvent();
-        d_.press(p);
+        d_.press(p, finger);
     }
-    void move(const eng::Vec2& p) override { d_.move(p); }
-    void release(const eng::Vec2& p) override { d_.release(p); }
+    void move(const eng::Vec2& p, int finger) override { d_.move(p, finger); }
+    void release(const eng::Vec2& p, int finger) override { d_.release(p, finger); }
     void back() override {
         d_.noteMonkeyEvent();
         if (keyBackPopupAction == kBackKeyEndsGame) {
@@ -148,7 +148,10 @@ bool Driver::start() {
     logs_.clear();
     screenshotsTaken_.clear();
     pendingShots_.clear();
-    touchDown_ = false;
+    fingersDown_.clear();
+    windowFingers_.clear();
+    touches_.clear();
+    rest_ = RestCheck();
     windowClosed_ = false;
     exitStatus_ = 0;
 
@@ -172,8 +175,10 @@ bool Driver::start() {
     hasMonkey_ = options_.monkeyEvents > 0;
     if (hasMonkey_) {
         const uint32_t seed = options_.hasSeed ? options_.seed : eng::RandomGenerator::kDefaultSeed;
+        MonkeyMix mix;
+        mix.fingers = options_.monkeyFingers;
         monkey_ = ScriptPlayer(
-            makeMonkeyScript(options_.monkeyEvents, seed, options_.windowWidth, options_.windowHeight));
+            makeMonkeyScript(options_.monkeyEvents, seed, options_.windowWidth, options_.windowHeight, mix));
         monkeyTarget_ = std::make_unique<MonkeyTarget>(*this);
     }
     monkeyCounts_ = MonkeyRecord();
@@ -297,8 +302,12 @@ double Driver::plannedSeconds() const {
     if ((hasScript_ && !script_.finished()) || (hasMonkey_ && !monkey_.finished())) return -1.0;
     double end = 0.0;
     if (hasScript_) end = std::max(end, script_.finishedAt());
-    if (hasMonkey_) end = std::max(end, monkey_.finishedAt());
-    return end + Options::kAfterScriptSeconds;
+    double after = Options::kAfterScriptSeconds;
+    if (hasMonkey_) {
+        end = std::max(end, monkey_.finishedAt());
+        after = kMonkeyRestSeconds;
+    }
+    return end + after;
 }
 
 bool Driver::isEnded() const {
@@ -326,8 +335,12 @@ void Driver::run() {
         const double planned = plannedSeconds();
         return planned >= 0 && gameTime_ + ScriptPlayer::kTimeEpsilon >= planned;
     };
+    const auto checkRest = [this, &reachedEnd]() {
+        if ((hasScript_ || hasMonkey_) && reachedEnd() && !isEnded()) rest_ = restCheck();
+    };
     if (options_.headless) {
         while (!isEnded() && !reachedEnd()) frame(kFixedFrame);
+        checkRest();
         return;
     }
     // Real time: a counter finer than milliseconds, so no frame gets a zero
@@ -338,33 +351,7 @@ void Driver::run() {
     Uint64 last = SDL_GetPerformanceCounter();
     while (!isEnded() && !reachedEnd()) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
-        eng::PlatformEvent e;
-        while (platform_->pollEvent(e)) {
-            const eng::Vec2 p(float(e.x), float(e.y));
-            switch (e.kind) {
-                case eng::PlatformEvent::Kind::MouseDown:
-                    press(p);
-                    break;
-                case eng::PlatformEvent::Kind::MouseMove:
-                    if (e.buttonHeld) move(p);
-                    break;
-                case eng::PlatformEvent::Kind::MouseUp:
-                    release(p);
-                    break;
-                case eng::PlatformEvent::Kind::BackKey:
-                    back();
-                    break;
-                case eng::PlatformEvent::Kind::Quit:
-                    windowClosed_ = true;
-                    break;
-                case eng::PlatformEvent::Kind::FocusLost:
-                    background();
-                    break;
-                case eng::PlatformEvent::Kind::FocusGained:
-                    foreground();
-                    break;
-            }
-        }
+        pumpWindowEvents();
         if (isEnded()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         const double dt = std::min(kMaxWindowFrame, double(now - last) / ticksPerSecond);
@@ -375,6 +362,66 @@ void Driver::run() {
         const double spent = double(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
         if (spent < interval) SDL_Delay(Uint32((interval - spent) * 1000.0));
     }
+    checkRest();
+}
+
+void Driver::pumpWindowEvents() {
+    if (!started_) return;
+    eng::PlatformEvent e;
+    while (platform_->pollEvent(e)) {
+        const eng::Vec2 p(float(e.x), float(e.y));
+        switch (e.kind) {
+            case eng::PlatformEvent::Kind::MouseDown:
+                press(p);
+                break;
+            case eng::PlatformEvent::Kind::MouseMove:
+                if (e.buttonHeld) move(p);
+                break;
+            case eng::PlatformEvent::Kind::MouseUp:
+                release(p);
+                break;
+            case eng::PlatformEvent::Kind::FingerDown:
+                press(p, windowFinger(e.finger, true));
+                break;
+            case eng::PlatformEvent::Kind::FingerMove:
+                if (const int f = windowFinger(e.finger, false); f > 0) move(p, f);
+                break;
+            case eng::PlatformEvent::Kind::FingerUp:
+                if (const int f = windowFinger(e.finger, false); f > 0) {
+                    release(p, f);
+                    windowFingers_.erase(e.finger);
+                }
+                break;
+            case eng::PlatformEvent::Kind::BackKey:
+                back();
+                break;
+            case eng::PlatformEvent::Kind::Quit:
+                windowClosed_ = true;
+                break;
+            case eng::PlatformEvent::Kind::FocusLost:
+                background();
+                break;
+            case eng::PlatformEvent::Kind::FocusGained:
+                foreground();
+                break;
+        }
+    }
+}
+
+int Driver::windowFinger(long long sdlFinger, bool down) {
+    const auto known = windowFingers_.find(sdlFinger);
+    if (known != windowFingers_.end()) return known->second;
+    if (!down) return 0;
+    // The mouse is finger 0; a touchscreen finger takes the lowest number
+    // no other finger holds, as a phone reuses its touch ids.
+    int f = 1;
+    for (;; ++f) {
+        bool taken = fingersDown_.count(f) > 0;
+        for (const auto& entry : windowFingers_) taken = taken || entry.second == f;
+        if (!taken) break;
+    }
+    windowFingers_[sdlFinger] = f;
+    return f;
 }
 
 void Driver::frame(double dt) {
@@ -453,32 +500,49 @@ bool Driver::screenshot(const std::string& path) {
     return true;
 }
 
-void Driver::tap(const eng::Vec2& windowPx) {
-    press(windowPx);
+void Driver::tap(const eng::Vec2& windowPx, int finger) {
+    press(windowPx, finger);
     stepFrames(1);
-    release(windowPx);
+    release(windowPx, finger);
 }
 
-void Driver::press(const eng::Vec2& windowPx) {
+void Driver::press(const eng::Vec2& windowPx, int finger) {
     if (!started_) return;
-    // One finger: a second press lifts the first.
-    if (touchDown_) release(lastTouch_);
-    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(kTouchId, windowPx);
-    touchDown_ = true;
-    lastTouch_ = windowPx;
+    // A finger already down that presses again has come up unseen.
+    if (fingersDown_.count(finger)) release(fingersDown_[finger], finger);
+    fingersDown_[finger] = windowPx;
+    touches_.push_back(TouchRecord{finger, gameTime_, -1.0, windowPx.x, windowPx.y});
+    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(finger, windowPx);
 }
 
-void Driver::move(const eng::Vec2& windowPx) {
-    if (!started_ || !touchDown_) return;  // a finger that is not down does not move
-    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(kTouchId, windowPx);
-    lastTouch_ = windowPx;
+void Driver::move(const eng::Vec2& windowPx, int finger) {
+    const auto it = fingersDown_.find(finger);
+    if (!started_ || it == fingersDown_.end()) return;  // a finger that is not down does not move
+    it->second = windowPx;
+    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchMoved(finger, windowPx);
 }
 
-void Driver::release(const eng::Vec2& windowPx) {
-    if (!started_ || !touchDown_) return;
-    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(kTouchId, windowPx);
-    touchDown_ = false;
-    lastTouch_ = windowPx;
+void Driver::release(const eng::Vec2& windowPx, int finger) {
+    const auto it = fingersDown_.find(finger);
+    if (!started_ || it == fingersDown_.end()) return;
+    fingersDown_.erase(it);
+    for (auto t = touches_.rbegin(); t != touches_.rend(); ++t) {
+        if (t->finger == finger && t->up < 0) {
+            t->up = gameTime_;
+            break;
+        }
+    }
+    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(finger, windowPx);
+}
+
+std::vector<int> Driver::fingersDown() const {
+    std::vector<int> out;
+    for (const auto& entry : fingersDown_) out.push_back(entry.first);
+    return out;
+}
+
+void Driver::liftAllFingers() {
+    while (!fingersDown_.empty()) release(fingersDown_.begin()->second, fingersDown_.begin()->first);
 }
 
 void Driver::back() {
@@ -588,6 +652,27 @@ void Driver::keepMonkeyOnStage() {
     monkeyAwaySince_ = -1.0;
 }
 
+RestCheck Driver::restCheck() const {
+    RestCheck r;
+    if (!started_ || shutDown_) return r;
+    r.checked = true;
+    r.touches = int(eng::Director::getInstance()->getEventDispatcher()->claimedTouchCount());
+    forEachNode([&r](eng::Node* n) {
+        if (const auto* frame = dynamic_cast<const LevelFrame*>(n)) {
+            const std::string held = frame->heldForTouch();
+            if (!held.empty()) r.held.push_back(n->getTypeName() + ": " + held);
+        }
+    });
+    eng::AudioEngine* audio = eng::AudioEngine::getInstance();
+    const std::vector<unsigned> playing = audio->playingEffects();
+    for (const eng::AudioEvent& e : audio->events()) {
+        if (e.kind == eng::AudioEventKind::EffectStart && e.loop &&
+            std::binary_search(playing.begin(), playing.end(), e.id))
+            r.loops.push_back(e.file);
+    }
+    return r;
+}
+
 void Driver::forEachNode(const std::function<void(eng::Node*)>& visit) const {
     visitTree(runningScene(), visit);
 }
@@ -656,6 +741,8 @@ RunReport Driver::buildReport() const {
     r.screenshots = screenshotsTaken_;
     r.frames = frameStats_.summary();
     r.monkey = monkeyCounts_;
+    r.touches = touches_;
+    r.rest = rest_;
     r.exitStatus = exitStatus_;
     return r;
 }
@@ -669,7 +756,7 @@ int Driver::shutdown() {
         exitStatus_ = errorStatus_;
         return exitStatus_;
     }
-    if (touchDown_) release(lastTouch_);
+    liftAllFingers();
 
     eng::Director* director = eng::Director::getInstance();
     director->setSceneChangeListener(nullptr);

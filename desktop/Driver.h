@@ -17,7 +17,9 @@
 // begins from fresh globals, an empty director and re-read settings).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -68,10 +70,18 @@ public:
     void run();
 
     // Input in window pixels. tap() presses, runs one frame and releases.
-    void tap(const eng::Vec2& windowPx);
-    void press(const eng::Vec2& windowPx) override;
-    void move(const eng::Vec2& windowPx) override;
-    void release(const eng::Vec2& windowPx) override;
+    // Each finger is its own touch (its number is the touch id); several
+    // can be down at once. A press of a finger already down lifts it first.
+    void tap(const eng::Vec2& windowPx, int finger = 0);
+    void press(const eng::Vec2& windowPx, int finger = 0) override;
+    void move(const eng::Vec2& windowPx, int finger = 0) override;
+    void release(const eng::Vec2& windowPx, int finger = 0) override;
+    // Takes the window's pending events (mouse, touchscreen fingers, keys,
+    // focus) and plays them; run() does this every frame in a window. The
+    // mouse is finger 0, each touchscreen finger one of its own from 1 up.
+    void pumpWindowEvents();
+    // Fingers down now, lowest first.
+    std::vector<int> fingersDown() const;
     // The host's back key: the engine key event (pressed, released), then the
     // game's native back-key entry, unless the key made the game ask for the
     // exit pop-up (the pop-up owns the key then).
@@ -127,6 +137,11 @@ public:
     // number opens this way, made again from its row of the route table.
     void pinMonkey(const std::string& stageClass, std::function<void()> make);
     static constexpr double kMonkeyAwaySeconds = 2.0;
+    // A monkey run goes on this long after its last event with every finger
+    // up, and then checks that nothing is held (restCheck).
+    static constexpr double kMonkeyRestSeconds = 10.0;
+    // Asks the engine and the running scene, now, what they still hold.
+    RestCheck restCheck() const;
     const MonkeyRecord& monkeyCounts() const { return monkeyCounts_; }
 
     RunReport buildReport() const;
@@ -186,8 +201,14 @@ private:
     std::vector<std::string> pendingShots_;
     std::vector<std::string> screenshotsTaken_;
 
-    bool touchDown_ = false;
-    eng::Vec2 lastTouch_;
+    std::map<int, eng::Vec2> fingersDown_;  // finger -> last point
+    std::map<int64_t, int> windowFingers_;  // SDL finger id -> our finger
+    std::vector<TouchRecord> touches_;      // every touch, in the order it began
+    RestCheck rest_;
+    void liftAllFingers();
+    // Our finger for SDL's finger id; a new one for a finger going down,
+    // 0 for one we never saw go down.
+    int windowFinger(long long sdlFinger, bool down);
 
     const eng::Scene* lastScene_ = nullptr;
     std::vector<SceneRecord> scenes_;

@@ -22,10 +22,21 @@ struct MonkeyMix {
     double minDrag = 0.1;
     double maxDrag = 1.2;
     double backgroundSeconds = 0.3;
+    // Fingers that may be down at once (1 to kMaxFingers). With more than
+    // one, taps and drags overlap: each event starts its pause after the
+    // last one started, not after it ended, and a touch takes a free finger.
+    int fingers = 1;
+    // With several fingers, the chance that an event starts in the same
+    // frame as the one before, and that a touch ends in the same frame as
+    // another finger's.
+    double sameFrame = 0.15;
+    static constexpr int kMaxFingers = 5;
 };
 
-// `events` events, each one command (a background/foreground pair is two
-// with a wait between), each after a random wait.
+// `events` events, each after a random wait. With one finger each is one
+// command (a background/foreground pair is two with a wait between); with
+// several, the touches become presses, moves every frame and releases, each
+// naming its finger, merged in time order.
 std::vector<ScriptCommand> makeMonkeyScript(int events, uint32_t seed, int windowWidth, int windowHeight,
                                             const MonkeyMix& mix = MonkeyMix());
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <sstream>
 
+#include "desktop/Monkey.h"
+
 namespace desk {
 namespace {
 
@@ -172,6 +174,15 @@ const std::vector<OptionRule>& optionRules() {
              o.monkeyEvents = int(n);
              return std::string();
          }},
+        {"--monkey-fingers", true,
+         [](DriverOptions& o, const std::string& v) {
+             long n = 0;
+             if (!parseLong(v, n) || n < 1 || n > MonkeyMix::kMaxFingers) {
+                 return badValue("--monkey-fingers", v, "a count of fingers 1..5");
+             }
+             o.monkeyFingers = int(n);
+             return std::string();
+         }},
         {"--monkey-stay", false,
          [](DriverOptions& o, const std::string&) {
              o.monkeyStay = true;
@@ -263,13 +274,15 @@ std::string usageText(const std::string& programName) {
            "  --report FILE              write a JSON report of the run at exit\n"
            "  --monkey N                 play N seeded random events (back keys that would quit are "
            "skipped)\n"
+           "  --monkey-fingers K         the monkey keeps up to K fingers down at once (1..5, default 1)\n"
            "  --monkey-stay              keep the monkey on the scene the start number opens: made\n"
            "                             again once it has been elsewhere for 2 s\n"
            "  --missing-host-method NAME act as a host without that method (repeatable)\n"
            "  --exit-popup quit|stay     headless answer to the exit pop-up (default stay)\n"
            "  --help                     this text\n"
            "\n"
-           "In a window the mouse is the finger and Escape or Backspace is the back key.\n"
+           "In a window the mouse is finger 0, touchscreen fingers are fingers of their own, and Escape or "
+           "Backspace is the back key.\n"
            "Exit status: 0 after a normal run or a quit, 2 for a bad option or script line.\n";
 }
 

@@ -35,6 +35,8 @@ struct DriverOptions {
     int startScene = -1;
     std::string reportPath;
     int monkeyEvents = 0;
+    // Fingers the monkey may keep down at once.
+    int monkeyFingers = 1;
     // Keep the monkey on the scene the start number opens.
     bool monkeyStay = false;
     std::vector<std::string> missingHostMethods;

@@ -39,6 +39,12 @@ JsonValue audioEvent(const eng::AudioEvent& e) {
     return v;
 }
 
+JsonValue stringArray(const std::vector<std::string>& items) {
+    JsonValue out = JsonValue::array();
+    for (const std::string& item : items) out.push(JsonValue(item));
+    return out;
+}
+
 }  // namespace
 
 bool isMusicEvent(eng::AudioEventKind kind) {
@@ -129,9 +135,7 @@ std::string reportToJson(const RunReport& r) {
     }
     root.set("hostAnswers", answers);
 
-    JsonValue shots = JsonValue::array();
-    for (const std::string& f : r.screenshots) shots.push(f);
-    root.set("screenshots", shots);
+    root.set("screenshots", stringArray(r.screenshots));
 
     JsonValue logs = JsonValue::array();
     for (const LogRecord& l : r.logs) {
@@ -154,12 +158,31 @@ std::string reportToJson(const RunReport& r) {
     frames.set("worstCoverage", r.frames.worstCoverage);
     root.set("frames", frames);
 
+    JsonValue touches = JsonValue::array();
+    for (const TouchRecord& t : r.touches) {
+        JsonValue v = JsonValue::object();
+        v.set("finger", t.finger);
+        v.set("down", t.down);
+        v.set("up", t.up);
+        v.set("x", double(t.x));
+        v.set("y", double(t.y));
+        touches.push(v);
+    }
+    root.set("touches", touches);
+
     JsonValue monkey = JsonValue::object();
     monkey.set("events", double(r.monkey.events));
     monkey.set("stage", r.monkey.stage);
     monkey.set("onStage", double(r.monkey.onStage));
     monkey.set("entries", r.monkey.entries);
     root.set("monkey", monkey);
+    if (r.rest.checked) {
+        JsonValue rest = JsonValue::object();
+        rest.set("touches", r.rest.touches);
+        rest.set("held", stringArray(r.rest.held));
+        rest.set("loops", stringArray(r.rest.loops));
+        root.set("rest", rest);
+    }
     root.set("exitStatus", r.exitStatus);
 
     return root.dump() + "\n";

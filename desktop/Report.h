@@ -34,6 +34,17 @@ struct HostAnswerRecord {
     double time = 0.0;
 };
 
+// What is still held once every finger has been up for a while: touches
+// the dispatcher still gives to a listener, what the running scene keeps
+// for a finger, and looping sounds still playing. All empty when sound.
+struct RestCheck {
+    bool checked = false;
+    int touches = 0;
+    std::vector<std::string> held;   // "Class: what", one per scene layer
+    std::vector<std::string> loops;  // file names
+    bool holds() const { return touches == 0 && held.empty() && loops.empty(); }
+};
+
 // A monkey run: how many events it played, and when it was kept on one
 // stage, how many of them landed there and how often the stage was made.
 struct MonkeyRecord {
@@ -41,6 +52,16 @@ struct MonkeyRecord {
     std::string stage;  // "" when the monkey roamed freely
     long onStage = 0;
     int entries = 0;
+};
+
+// One touch the host delivered: its finger, when it went down and came up
+// (up < 0 while still down), and where (window pixels).
+struct TouchRecord {
+    int finger = 0;
+    double down = 0.0;
+    double up = -1.0;
+    float x = 0.0f;
+    float y = 0.0f;
 };
 
 struct FrameStatistics {
@@ -74,6 +95,9 @@ struct RunReport {
     std::vector<std::string> screenshots;  // pictures the run saved (not the game's files)
     FrameStatistics frames;
     MonkeyRecord monkey;
+    std::vector<TouchRecord> touches;
+    // Taken when a script's or the monkey's run reaches its planned end.
+    RestCheck rest;
     int exitStatus = 0;
 };
 

@@ -271,6 +271,20 @@ const std::vector<Expectation>& expectations() {
                         ? std::string()
                         : "exit status " + r.get("exitStatus").toText() + ", expected " + v;
          }},
+        {"--nothing-held",
+         [](const JsonValue& r, const std::string&) {
+             const JsonValue& rest = r.get("rest");
+             if (!rest.has("touches"))
+                 return std::string("nothing was checked for held state at the run's end");
+             std::string out;
+             if (rest.get("touches").asNumber() != 0)
+                 out += rest.get("touches").toText() + " touches still claimed";
+             for (const JsonValue& h : rest.get("held").items())
+                 out += (out.empty() ? "" : "; ") + named("held", h.asString());
+             for (const JsonValue& l : rest.get("loops").items())
+                 out += (out.empty() ? "" : "; ") + named("loop sound still playing", l.asString());
+             return out;
+         }},
         {"--min-seconds",
          [](const JsonValue& r, const std::string& v) {
              return r.get("seconds").asNumber() + 1e-6 >= std::strtod(v.c_str(), nullptr)
@@ -286,7 +300,9 @@ bool needsPair(const std::string& option) {
            option == "--global" || option == "--setting" || option == "--setting-at-least";
 }
 
-bool takesNoValue(const std::string& option) { return option == "--no-message-box"; }
+bool takesNoValue(const std::string& option) {
+    return option == "--no-message-box" || option == "--nothing-held";
+}
 
 }  // namespace
 

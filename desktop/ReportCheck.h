@@ -19,6 +19,9 @@
 //   --log-match TEXT / --no-log-match TEXT   some / no log line contains TEXT
 //   --exit-status N
 //   --min-seconds N            the run lasted at least N game seconds
+//   --nothing-held             at the run's planned end no touch was claimed,
+//                              no scene held anything for a finger and no loop
+//                              sound played
 #pragma once
 
 #include <string>

@@ -23,6 +23,7 @@ struct CommandShape {
 };
 
 const CommandShape kShapes[] = {
+    // The five touch commands may end in "finger N" (see fingerSuffix).
     {"tap", ScriptCommandKind::Tap, 2, false},
     {"press", ScriptCommandKind::Press, 2, false},
     {"move", ScriptCommandKind::Move, 2, false},
@@ -75,11 +76,40 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
+bool isTouchCommand(ScriptCommandKind kind) {
+    return kind == ScriptCommandKind::Tap || kind == ScriptCommandKind::Press ||
+           kind == ScriptCommandKind::Move || kind == ScriptCommandKind::Release ||
+           kind == ScriptCommandKind::Drag;
+}
+
+// Takes a trailing "finger N" off a touch command's words; returns the
+// error text, or "".
+std::string fingerSuffix(std::vector<std::string>& words, int& finger) {
+    finger = 0;
+    const size_t n = words.size();
+    if (n < 2 || words[n - 2] != "finger") {
+        if (words.back() == "finger") return "missing argument: 'finger' takes 1 argument";
+        return "";
+    }
+    const std::string& text = words[n - 1];
+    const bool digits = !text.empty() && text.size() <= 2 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || std::stoi(text) > kMaxFinger)
+        return "bad finger '" + text + "': fingers are 0 to " + std::to_string(kMaxFinger);
+    finger = std::stoi(text);
+    words.resize(n - 2);
+    return "";
+}
+
 // Fills `cmd` from the words of one line; returns the error text, or "".
-std::string parseLine(const std::vector<std::string>& words, ScriptCommand& cmd) {
+std::string parseLine(std::vector<std::string> words, ScriptCommand& cmd) {
     const CommandShape* shape = shapeFor(words[0]);
     if (!shape) return "unknown command '" + words[0] + "'";
     cmd.kind = shape->kind;
+    if (isTouchCommand(shape->kind)) {
+        const std::string error = fingerSuffix(words, cmd.finger);
+        if (!error.empty()) return error;
+    }
     const int given = int(words.size()) - 1;
     const int wanted = shape->takesName ? 1 : shape->numbers;
     if (given < wanted) {
@@ -219,16 +249,16 @@ bool ScriptPlayer::step(double now, ScriptTarget& target) {
     switch (c.kind) {
         case ScriptCommandKind::Tap:
             if (!inProgress_) {
-                target.press(c.from);
+                target.press(c.from, c.finger);
                 inProgress_ = true;
                 return false;
             }
-            target.release(c.from);
+            target.release(c.from, c.finger);
             inProgress_ = false;
             break;
         case ScriptCommandKind::Drag: {
             if (!inProgress_) {
-                target.press(c.from);
+                target.press(c.from, c.finger);
                 inProgress_ = true;
                 startedAt_ = now;
                 return false;
@@ -236,22 +266,22 @@ bool ScriptPlayer::step(double now, ScriptTarget& target) {
             const double t = c.seconds > 0 ? (now - startedAt_) / c.seconds : 1.0;
             if (t + kTimeEpsilon < 1.0) {
                 const float f = float(t);
-                target.move(c.from + (c.to - c.from) * f);
+                target.move(c.from + (c.to - c.from) * f, c.finger);
                 return false;
             }
-            target.move(c.to);
-            target.release(c.to);
+            target.move(c.to, c.finger);
+            target.release(c.to, c.finger);
             inProgress_ = false;
             break;
         }
         case ScriptCommandKind::Press:
-            target.press(c.from);
+            target.press(c.from, c.finger);
             break;
         case ScriptCommandKind::Move:
-            target.move(c.from);
+            target.move(c.from, c.finger);
             break;
         case ScriptCommandKind::Release:
-            target.release(c.from);
+            target.release(c.from, c.finger);
             break;
         case ScriptCommandKind::Wait:
             resumeAt_ = now + c.seconds;

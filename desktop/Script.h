@@ -5,6 +5,9 @@
 //   tap X Y                   press, then release one frame later
 //   press X Y / move X Y / release X Y
 //   drag X1 Y1 X2 Y2 SECONDS  press, a move every frame, release at the end
+//   ... finger N              any of the five above, with finger N (0 to
+//                             kMaxFinger); without it finger 0. Fingers are
+//                             down at once until each is released.
 //   wait SECONDS              carry on SECONDS later
 //   at T                      carry on at game time T (at once if T is past)
 //   back                      the host's back key
@@ -52,7 +55,11 @@ struct ScriptCommand {
     eng::Vec2 to;          // drag end
     double seconds = 0.0;  // drag length, wait length, at time
     std::string name;      // screenshot file name, awaited scene class
+    int finger = 0;        // tap, press, move, release, drag
 };
+
+// The highest finger number a script or the monkey may use.
+constexpr int kMaxFinger = 9;
 
 struct ScriptParseResult {
     std::vector<ScriptCommand> commands;
@@ -74,9 +81,9 @@ void scaleScript(std::vector<ScriptCommand>& commands, float fx, float fy);
 class ScriptTarget {
 public:
     virtual ~ScriptTarget() = default;
-    virtual void press(const eng::Vec2& windowPx) = 0;
-    virtual void move(const eng::Vec2& windowPx) = 0;
-    virtual void release(const eng::Vec2& windowPx) = 0;
+    virtual void press(const eng::Vec2& windowPx, int finger) = 0;
+    virtual void move(const eng::Vec2& windowPx, int finger) = 0;
+    virtual void release(const eng::Vec2& windowPx, int finger) = 0;
     virtual void back() = 0;
     virtual void background() = 0;
     virtual void foreground() = 0;

@@ -333,6 +333,8 @@ void Director::mainLoop(float dt) {
     if (!paused_) {
         scheduler_->update(dt);
         actions_->update(dt);
+        // A lock that ended this frame lets its owners hear the lifts it hid.
+        dispatcher_->deliverUnheardEnds();
         if (TransitionFade* fade = asFade(running_)) {
             if (!fade->isFinished()) {
                 fade->step(dt);

@@ -34,6 +34,7 @@ void rankTree(const Node* node, unsigned& next, std::unordered_map<const Node*, 
 }  // namespace
 
 EventDispatcher::~EventDispatcher() {
+    releaseUnheard();
     std::map<int, ActiveTouch> touches;
     touches.swap(touches_);
     for (auto& entry : touches) {
@@ -150,6 +151,15 @@ bool EventDispatcher::canDeliver(const EventListener* l) const {
     return !d->getScheduler()->isTargetPaused(node);
 }
 
+bool EventDispatcher::canHearEnd(const EventListener* l) const {
+    if (!l || l->removed_ || !l->registered_) return false;
+    const Node* node = l->node_;
+    if (!node) return true;
+    if (!node->isRunning()) return false;
+    const Director* d = Director::peekInstance();
+    return d && node->getScene() == d->getRunningScene();
+}
+
 std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListener::Kind kind) const {
     std::vector<EventListener*> picked;
     bool anySceneGraph = false;
@@ -190,7 +200,41 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListen
     return std::vector<RefPtr<EventListener>>(picked.begin(), picked.end());
 }
 
+void EventDispatcher::deliverUnheardEnds() {
+    if (unheard_.empty()) return;
+    std::vector<ActiveTouch> waiting;
+    waiting.swap(unheard_);
+    std::vector<ActiveTouch> later;
+    ++dispatching_;
+    for (ActiveTouch& t : waiting) {
+        const RefPtr<EventListener> keep(t.owner);
+        t.owner->release();
+        if (!canHearEnd(t.owner)) continue;
+        if (!inputOpen() || !canDeliver(t.owner)) {
+            t.owner->retain();
+            later.push_back(t);
+            continue;
+        }
+        if (!t.owner->onTouchCancelled) continue;
+        EventTouch event(EventTouch::Phase::Cancelled);
+        event.setCurrentTarget(t.owner->node_);
+        t.owner->onTouchCancelled(t.touch.get(), &event);
+    }
+    --dispatching_;
+    // A handler may have ended more touches meanwhile: they wait behind.
+    later.insert(later.end(), unheard_.begin(), unheard_.end());
+    unheard_.swap(later);
+    if (dispatching_ == 0) compact();
+}
+
+void EventDispatcher::releaseUnheard() {
+    std::vector<ActiveTouch> waiting;
+    waiting.swap(unheard_);
+    for (ActiveTouch& t : waiting) t.owner->release();
+}
+
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& windowPixel) {
+    deliverUnheardEnds();
     // A finger that goes down again without coming up: the old touch is over.
     if (touches_.count(id)) finishTouch(id, windowPixel, true);
     if (!inputOpen()) return;
@@ -226,6 +270,7 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& windowPixel) {
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, const Vec2& windowPixel) {
+    deliverUnheardEnds();
     const auto it = touches_.find(id);
     if (it == touches_.end()) return;
     const Director* d = Director::getInstance();
@@ -252,6 +297,7 @@ void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& windowPixel) {
 }
 
 void EventDispatcher::finishTouch(int id, const Vec2& windowPixel, bool cancelled) {
+    deliverUnheardEnds();
     const auto it = touches_.find(id);
     if (it == touches_.end()) return;
     std::shared_ptr<Touch> touch = it->second.touch;
@@ -261,7 +307,14 @@ void EventDispatcher::finishTouch(int id, const Vec2& windowPixel, bool cancelle
     if (!owner) return;
     const RefPtr<EventListener> keep(owner);
     owner->release();
-    if (!inputOpen() || !canDeliver(owner)) return;
+    // An owner that left the running scene hears nothing: what it held went
+    // with it. One that cannot hear now hears a cancel once it can.
+    if (!canHearEnd(owner)) return;
+    if (!inputOpen() || !canDeliver(owner)) {
+        owner->retain();
+        unheard_.push_back(ActiveTouch{touch, owner});
+        return;
+    }
     const auto& handler = cancelled ? owner->onTouchCancelled : owner->onTouchEnded;
     if (!handler) return;
     ++dispatching_;
@@ -290,6 +343,7 @@ void EventDispatcher::dispatchKey(EventKeyboard::KeyCode code, bool pressed) {
 }
 
 void EventDispatcher::cancelAllTouches() {
+    releaseUnheard();
     std::map<int, ActiveTouch> touches;
     touches.swap(touches_);
     for (auto& entry : touches) {
@@ -297,7 +351,21 @@ void EventDispatcher::cancelAllTouches() {
     }
 }
 
+size_t EventDispatcher::claimedTouchCount() const {
+    size_t n = 0;
+    for (const auto& entry : touches_) n += entry.second.owner ? 1 : 0;
+    return n + unheard_.size();
+}
+
 void EventDispatcher::dropTouchesOwnedBy(const EventListener* l) {
+    for (auto it = unheard_.begin(); it != unheard_.end();) {
+        if (it->owner != l) {
+            ++it;
+            continue;
+        }
+        const_cast<EventListener*>(l)->release();
+        it = unheard_.erase(it);
+    }
     for (auto& entry : touches_) {
         if (entry.second.owner == l) {
             entry.second.owner = nullptr;

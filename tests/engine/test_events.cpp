@@ -1,6 +1,7 @@
 // Touches and keys: who is asked first, claiming and swallowing, which
 // listeners hear nothing (disabled, off stage, covered, removed mid-touch),
-// the whole-dispatcher switch and who owns it, and silence during fades.
+// the whole-dispatcher switch and who owns it, a claimed touch's end heard
+// through every switch, several fingers at once, and silence during fades.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -308,6 +309,86 @@ TEST_F(Events, TheSwitchHasOneOwnerAndIsFreedWhenSwitchedOn) {
     Director::getInstance()->replaceScene(other);
     frames(1);
     EXPECT_FALSE(events()->isEnabled());
+}
+
+// A finger that went down while its listener could hear keeps its end
+// through any switch thrown meanwhile: it comes as a cancel once the
+// listener can hear again (not before: a scene switches input off to finish
+// an animation undisturbed). Moves in between are not heard, and a finger
+// that went down while it could not hear stays nobody's.
+TEST_F(Events, AClaimedTouchEndedUnheardIsCancelledOnceHeardAgain) {
+    struct Case {
+        const char* name;
+        void (*off)(EventDispatcher*, EventListener*, Node*);
+        void (*on)(EventDispatcher*, EventListener*, Node*);
+    };
+    const Case cases[] = {
+        {"whole dispatcher", [](EventDispatcher* e, EventListener*, Node*) { e->setEnabled(false); },
+         [](EventDispatcher* e, EventListener*, Node*) { e->setEnabled(true); }},
+        {"listener flag", [](EventDispatcher*, EventListener* l, Node*) { l->setEnabled(false); },
+         [](EventDispatcher*, EventListener* l, Node*) { l->setEnabled(true); }},
+        {"paused node", [](EventDispatcher*, EventListener*, Node* n) { n->pause(); },
+         [](EventDispatcher*, EventListener*, Node* n) { n->resume(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* node = nodeIn(scene_);
+        EventListenerTouchOneByOne* l = touchOn(node, "n", true);
+        events()->dispatchTouchBegan(0, Vec2(1, 1));
+        events()->dispatchTouchBegan(1, Vec2(1, 1));
+        c.off(events(), l, node);
+        events()->dispatchTouchBegan(2, Vec2(1, 1));  // down while deaf
+        events()->dispatchTouchMoved(0, Vec2(2, 1));
+        events()->dispatchTouchEnded(0, Vec2(2, 1));
+        events()->dispatchTouchCancelled(1, Vec2(2, 1));
+        frames(2);
+        EXPECT_EQ(take(), (Log{"n:began", "n:began"})) << "nothing while it cannot hear";
+        EXPECT_EQ(events()->claimedTouchCount(), 2u) << "the ends are still owed";
+        c.on(events(), l, node);
+        frames(1);
+        events()->dispatchTouchMoved(2, Vec2(2, 1));
+        events()->dispatchTouchEnded(2, Vec2(2, 1));
+        EXPECT_EQ(take(), (Log{"n:cancelled", "n:cancelled"}));
+        EXPECT_EQ(events()->claimedTouchCount(), 0u);
+        events()->removeEventListener(l);
+        node->removeFromParent();
+    }
+
+    // Owed ends go with a scene change, and with their listener.
+    EventListenerTouchOneByOne* l = touchOn(nodeIn(scene_), "gone", true);
+    events()->dispatchTouchBegan(0, Vec2(1, 1));
+    events()->dispatchTouchBegan(1, Vec2(1, 1));
+    events()->setEnabled(false);
+    events()->dispatchTouchEnded(0, Vec2(1, 1));
+    events()->dispatchTouchEnded(1, Vec2(1, 1));
+    events()->removeEventListener(l);
+    EXPECT_EQ(events()->claimedTouchCount(), 0u);
+    events()->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(take(), (Log{"gone:began", "gone:began"}));
+}
+
+// Two fingers on one listener are two touches: each move and end names its
+// own, and lifting one leaves the other down.
+TEST_F(Events, TwoFingersAreTwoTouches) {
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [this](Touch* t, Event*) {
+        log_.push_back("began" + std::to_string(t->getID()));
+        return true;
+    };
+    l->onTouchMoved = [this](Touch* t, Event*) { log_.push_back("moved" + std::to_string(t->getID())); };
+    l->onTouchEnded = [this](Touch* t, Event*) { log_.push_back("ended" + std::to_string(t->getID())); };
+    events()->addEventListenerWithSceneGraphPriority(l, nodeIn(scene_));
+    events()->dispatchTouchBegan(0, Vec2(1, 1));
+    events()->dispatchTouchBegan(3, Vec2(5, 5));
+    EXPECT_EQ(events()->claimedTouchCount(), 2u);
+    events()->dispatchTouchMoved(3, Vec2(6, 5));
+    events()->dispatchTouchEnded(0, Vec2(1, 1));
+    EXPECT_EQ(events()->claimedTouchCount(), 1u);
+    events()->dispatchTouchMoved(3, Vec2(7, 5));
+    events()->dispatchTouchEnded(3, Vec2(7, 5));
+    EXPECT_EQ(take(), (Log{"began0", "began3", "moved3", "ended0", "moved3", "ended3"}));
+    EXPECT_EQ(events()->claimedTouchCount(), 0u);
 }
 
 TEST_F(Events, NothingIsDeliveredWhileAFadeRuns) {

@@ -1,6 +1,7 @@
 // The headless driver: exact frames, start-up as on a device, the desktop
 // host's answers and their timing between frames, the back key and the
 // exit path, screenshots, the report, scripts and the monkey.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/run/Director.h"
+#include "engine/run/EventDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -472,6 +474,64 @@ TEST(Driver, SceneHistoryFollowsPushAndPop) {
     d.shutdown();
 }
 
+// Touchscreen fingers in a window are touches of their own beside the
+// mouse; SDL's mouse copy of a finger is not a second touch.
+TEST(Driver, WindowFingersReachTheGameAsTouchesWithTheirOwnIds) {
+    Driver d(headless("fingers"));
+    ASSERT_TRUE(d.start()) << d.error();
+    d.step(0.1);
+    std::vector<std::string> heard;
+    auto* probe = eng::EventListenerTouchOneByOne::create();
+    const auto note = [&heard](const char* what) {
+        return [&heard, what](eng::Touch* t, eng::Event*) {
+            heard.push_back(what + std::to_string(t->getID()));
+        };
+    };
+    probe->onTouchBegan = [&heard](eng::Touch* t, eng::Event*) {
+        heard.push_back("began" + std::to_string(t->getID()));
+        return true;
+    };
+    probe->onTouchMoved = note("moved");
+    probe->onTouchEnded = note("ended");
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(probe, -1);
+
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    };
+    SDL_Event mouseCopy{};
+    mouseCopy.type = SDL_MOUSEBUTTONDOWN;
+    mouseCopy.button.which = SDL_TOUCH_MOUSEID;
+    mouseCopy.button.button = SDL_BUTTON_LEFT;
+    finger(SDL_FINGERDOWN, 101, 0.5f, 0.5f);
+    SDL_PushEvent(&mouseCopy);
+    finger(SDL_FINGERDOWN, 202, 0.25f, 0.75f);
+    finger(SDL_FINGERMOTION, 202, 0.3f, 0.75f);
+    finger(SDL_FINGERUP, 101, 0.5f, 0.5f);
+    finger(SDL_FINGERMOTION, 101, 0.6f, 0.5f);  // already up
+    d.pumpWindowEvents();
+    EXPECT_EQ(heard, (std::vector<std::string>{"began1", "began2", "moved2", "ended1"}));
+    EXPECT_EQ(d.fingersDown(), std::vector<int>{2});
+
+    // The lifted finger's number is free again; the mouse stays finger 0.
+    finger(SDL_FINGERDOWN, 303, 0.1f, 0.1f);
+    d.pumpWindowEvents();
+    d.press({10, 10});
+    EXPECT_EQ(d.fingersDown(), (std::vector<int>{0, 1, 2}));
+    d.shutdown();
+    const std::vector<desk::TouchRecord>& touches = d.buildReport().touches;
+    std::vector<int> fingers;
+    for (const desk::TouchRecord& t : touches) fingers.push_back(t.finger);
+    EXPECT_EQ(fingers, (std::vector<int>{1, 2, 1, 0}));
+    ASSERT_EQ(touches.size(), 4u);
+    EXPECT_FLOAT_EQ(touches[0].x, float(d.options().windowWidth) * 0.5f);
+    EXPECT_GE(touches[0].up, touches[0].down);
+}
+
 TEST(Driver, BadScriptStopsTheStartWithItsLine) {
     Driver::Options o = headless("badscript");
     o.scriptPath = o.dataDir + "/route.txt";
@@ -577,6 +637,54 @@ TEST(Monkey, SameSeedSameEventsWithinTheWindow) {
     EXPECT_EQ(kinds[int(desk::ScriptCommandKind::Background)],
               kinds[int(desk::ScriptCommandKind::Foreground)]);
     EXPECT_TRUE(desk::makeMonkeyScript(0, 1, 800, 600).empty());
+}
+
+// Plays a monkey script's touches in frames, as the driver does, and checks
+// each finger's order: down, moves, up, never down twice.
+TEST(Monkey, SeveralFingersOverlapAndEachEndsItsOwnTouch) {
+    desk::MonkeyMix mix;
+    mix.fingers = 3;
+    const auto script = desk::makeMonkeyScript(3000, 7, 800, 600, mix);
+    EXPECT_EQ(desk::makeMonkeyScript(3000, 7, 800, 600, mix).size(), script.size());
+    int down[desk::kMaxFinger + 1] = {};
+    int most = 0, pressesInOneFrame = 0, releasesInOneFrame = 0, presses = 0;
+    int framePresses = 0, frameReleases = 0;
+    for (const desk::ScriptCommand& c : script) {
+        if (c.kind == desk::ScriptCommandKind::Wait) {
+            EXPECT_GT(c.seconds, 0.0);
+            framePresses = frameReleases = 0;
+            continue;
+        }
+        ASSERT_NE(c.kind, desk::ScriptCommandKind::Tap) << "touches are pressed and released by finger";
+        ASSERT_NE(c.kind, desk::ScriptCommandKind::Drag);
+        ASSERT_GE(c.finger, 0);
+        ASSERT_LT(c.finger, 3);
+        int& d = down[c.finger];
+        switch (c.kind) {
+            case desk::ScriptCommandKind::Press:
+                EXPECT_EQ(d, 0) << "finger " << c.finger << " pressed while down";
+                d = 1;
+                ++presses;
+                if (++framePresses == 2) ++pressesInOneFrame;
+                break;
+            case desk::ScriptCommandKind::Move:
+                EXPECT_EQ(d, 1) << "finger " << c.finger << " moved while up";
+                break;
+            case desk::ScriptCommandKind::Release:
+                EXPECT_EQ(d, 1) << "finger " << c.finger << " released while up";
+                d = 0;
+                if (++frameReleases == 2) ++releasesInOneFrame;
+                break;
+            default:
+                break;
+        }
+        most = std::max(most, down[0] + down[1] + down[2]);
+    }
+    EXPECT_EQ(down[0] + down[1] + down[2], 0) << "every finger is up at the end";
+    EXPECT_EQ(most, 3);
+    EXPECT_GT(presses, 2000);
+    EXPECT_GT(pressesInOneFrame, 0);
+    EXPECT_GT(releasesInOneFrame, 0);
 }
 
 TEST(Monkey, RunSurvivesAndKeepsGoing) {

@@ -186,6 +186,23 @@ TEST_F(IroningTest, TheIronNeedsACutOnTheBoard) {
     EXPECT_EQ(view_->iron()->getPosition(), View::ironHome());
 }
 
+// A lift while the scene has input off still puts the iron down once input
+// is back: the scene must not go on holding it for a finger that is gone.
+TEST_F(IroningTest, TheIronLetGoWhileInputIsOffGoesHome) {
+    startPlaying();
+    putOnBoard(1);
+    press(View::ironHome());
+    move(kOnBoard);
+    ASSERT_TRUE(view_->isIronHeld());
+    EXPECT_EQ(view_->heldForTouch(), "the iron");
+    view_->switchInputOff(1.0f);
+    release(kOnBoard);
+    driver_->step(1.1);
+    EXPECT_FALSE(view_->isIronHeld());
+    EXPECT_EQ(view_->heldForTouch(), "");
+    EXPECT_EQ(view_->iron()->getPosition(), View::ironHome());
+}
+
 TEST_F(IroningTest, TheIroningCountFallsByTwoAMoveAndTheHundredAndFourthMoveIrons) {
     startPlaying();
     putOnBoard(1);

@@ -329,6 +329,41 @@ TEST(ReportCheck, EachExpectationHoldsOrFailsOnTheReport) {
     }
 }
 
+// The rest check: a report without one, a clear one, and each thing that
+// can still be held, in one sentence.
+TEST(ReportCheck, NothingHeldNeedsACheckAndAClearOne) {
+    struct Case {
+        const char* name;
+        bool checked;
+        int touches;
+        std::vector<std::string> held, loops;
+        bool holds;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"never checked", false, 0, {}, {}, false, "nothing was checked for held state at the run's end"},
+        {"clear", true, 0, {}, {}, true, ""},
+        {"a claimed touch", true, 2, {}, {}, false, "2 touches still claimed"},
+        {"a tool in the hand", true, 0, {"Spa_Girl: tool 1 for touch 0"}, {}, false,
+         "held 'Spa_Girl: tool 1 for touch 0'"},
+        {"a loop", true, 0, {}, {"Mask Apply.mp3"}, false, "loop sound still playing 'Mask Apply.mp3'"},
+        {"all three", true, 1, {"A: x"}, {"b.mp3"}, false,
+         "1 touches still claimed; held 'A: x'; loop sound still playing 'b.mp3'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desk::RunReport run = sampleReport();
+        run.rest.checked = c.checked;
+        run.rest.touches = c.touches;
+        run.rest.held = c.held;
+        run.rest.loops = c.loops;
+        const desk::ReportCheckResult r = desk::checkReport(parseOk(desk::reportToJson(run)), {"--nothing-held"});
+        EXPECT_TRUE(r.usageError.empty()) << r.usageError;
+        EXPECT_EQ(r.ok(), c.holds);
+        EXPECT_EQ(r.failures, c.holds ? std::vector<std::string>() : std::vector<std::string>{c.failure});
+    }
+}
+
 TEST(ReportCheck, MalformedExpectationsAreUsageErrors) {
     const JsonValue report = parseOk(desk::reportToJson(sampleReport()));
     const std::vector<std::vector<std::string>> cases = {

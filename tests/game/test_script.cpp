@@ -122,6 +122,45 @@ TEST(ScriptParse, BadLinesNameFileLineAndFault) {
     }
 }
 
+TEST(ScriptParse, TouchCommandsNameTheirFingerLast) {
+    struct Case {
+        const char* text;
+        ScriptCommandKind kind;
+        int finger;
+    };
+    const Case good[] = {
+        {"press 300 400 finger 2", ScriptCommandKind::Press, 2},
+        {"press 300 400", ScriptCommandKind::Press, 0},
+        {"move 1 2 finger 0", ScriptCommandKind::Move, 0},
+        {"release 1 2 finger 9", ScriptCommandKind::Release, 9},
+        {"tap 1 2 finger 1 # the other hand", ScriptCommandKind::Tap, 1},
+        {"drag 1 2 3 4 0.5 finger 4", ScriptCommandKind::Drag, 4},
+    };
+    for (const Case& c : good) {
+        SCOPED_TRACE(c.text);
+        const ScriptParseResult r = desk::parseScript(c.text, "s.txt");
+        ASSERT_TRUE(r.ok()) << r.error;
+        ASSERT_EQ(r.commands.size(), 1u);
+        EXPECT_EQ(r.commands[0].kind, c.kind);
+        EXPECT_EQ(r.commands[0].finger, c.finger);
+    }
+    const BadScript bad[] = {
+        {"press 1 2 finger", 1, "missing argument: 'finger' takes 1 argument"},
+        {"press 1 2 finger 10", 1, "bad finger '10': fingers are 0 to 9"},
+        {"press 1 2 finger -1", 1, "bad finger '-1': fingers are 0 to 9"},
+        {"press 1 2 finger two", 1, "bad finger 'two': fingers are 0 to 9"},
+        {"tap finger 2", 1, "missing argument: 'tap' takes 2 arguments"},
+        {"press 1 2 3 finger 1", 1, "too many arguments: unexpected '3'"},
+        {"wait 1 finger 2", 1, "too many arguments: unexpected 'finger'"},
+        {"back finger 1", 1, "too many arguments: unexpected 'finger'"},
+    };
+    for (const BadScript& c : bad) {
+        SCOPED_TRACE(c.text);
+        const ScriptParseResult r = desk::parseScript(c.text, "script.txt");
+        EXPECT_EQ(r.error, std::string("script.txt:1: ") + c.message);
+    }
+}
+
 TEST(ScriptParse, MissingFileIsAnErrorNotACrash) {
     const ScriptParseResult r = desk::loadScriptFile("/nonexistent/dir/route.txt");
     EXPECT_FALSE(r.ok());
@@ -147,9 +186,9 @@ public:
     int frame = 0;
     std::vector<std::string> calls;
 
-    void press(const eng::Vec2& p) override { add("press", p); }
-    void move(const eng::Vec2& p) override { add("move", p); }
-    void release(const eng::Vec2& p) override { add("release", p); }
+    void press(const eng::Vec2& p, int finger) override { add("press", p, finger); }
+    void move(const eng::Vec2& p, int finger) override { add("move", p, finger); }
+    void release(const eng::Vec2& p, int finger) override { add("release", p, finger); }
     void back() override { add("back"); }
     void background() override { add("background"); }
     void foreground() override { add("foreground"); }
@@ -166,9 +205,11 @@ public:
 
 private:
     void add(const std::string& what) { calls.push_back(std::to_string(frame) + " " + what); }
-    void add(const std::string& what, const eng::Vec2& p) {
+    // Finger 0 goes unnamed, as in a script.
+    void add(const std::string& what, const eng::Vec2& p, int finger) {
         std::ostringstream s;
         s << frame << " " << what << " " << p.x << " " << p.y;
+        if (finger != 0) s << " finger " << finger;
         calls.push_back(s.str());
     }
 };
@@ -198,6 +239,19 @@ std::vector<std::string> play(const std::string& text, int frames, ScriptPlayer*
 TEST(ScriptPlay, TapReleasesOneFrameAfterThePress) {
     const auto calls = play("tap 5 6\ntap 7 8", 5);
     const std::vector<std::string> want = {"0 press 5 6", "1 release 5 6", "1 press 7 8", "2 release 7 8"};
+    EXPECT_EQ(calls, want);
+}
+
+// Presses, moves and releases of other fingers do not wait for each other;
+// a tap or a drag still takes its frames, with its own finger.
+TEST(ScriptPlay, FingersAreDownTogetherAndEachNamesItsOwn) {
+    const auto calls = play(
+        "press 1 1 finger 1\npress 2 2 finger 2\nwait 0.02\nmove 3 3 finger 1\nrelease 4 4 finger 2\n"
+        "tap 5 5 finger 3\nrelease 3 3 finger 1",
+        5);
+    const std::vector<std::string> want = {
+        "0 press 1 1 finger 1", "0 press 2 2 finger 2",   "2 move 3 3 finger 1",   "2 release 4 4 finger 2",
+        "2 press 5 5 finger 3", "3 release 5 5 finger 3", "3 release 3 3 finger 1"};
     EXPECT_EQ(calls, want);
 }
 

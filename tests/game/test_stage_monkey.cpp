@@ -15,6 +15,9 @@
 //   WR_MONKEY_EVENTS  events per test (default a short run)
 //   WR_MONKEY_SEED    seed of the events and of the game's random numbers
 //   WR_MONKEY_WINDOW  window size as WxH (default 1024x768)
+//   WR_MONKEY_FINGERS fingers down at once (default 3)
+// After the last event and a rest with every finger up, nothing may still be
+// held: no claimed touch, nothing a scene keeps for a finger, no loop sound.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/Driver.h"
 #include "desktop/Options.h"
@@ -47,6 +51,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kDefaultEvents = 150;
+constexpr int kDefaultFingers = 3;
 
 long envNumber(const char* name, long fallback) {
     const char* text = std::getenv(name);
@@ -72,6 +77,7 @@ public:
         o.hasSeed = true;
         o.seed = uint32_t(envNumber("WR_MONKEY_SEED", 1));
         o.monkeyEvents = int(envNumber("WR_MONKEY_EVENTS", kDefaultEvents));
+        o.monkeyFingers = int(envNumber("WR_MONKEY_FINGERS", kDefaultFingers));
         if (const char* window = std::getenv("WR_MONKEY_WINDOW")) {
             ASSERT_TRUE(desk::parseWindowSize(window, o.windowWidth, o.windowHeight)) << window;
         }
@@ -102,14 +108,20 @@ public:
             if (HasFailure()) FAIL() << "after " << frames << " frames";
         }
         EXPECT_FALSE(driver_->isEnded()) << "the back key of a level never quits";
+        driver_->step(driver_->plannedSeconds() - driver_->gameTime());
+        const desk::RestCheck rest = driver_->restCheck();
+        EXPECT_EQ(rest.touches, 0) << "touches still claimed after the rest";
+        EXPECT_EQ(rest.held, std::vector<std::string>()) << "on " << driver_->runningSceneClass();
+        EXPECT_EQ(rest.loops, std::vector<std::string>()) << "on " << driver_->runningSceneClass();
         const desk::MonkeyRecord& counts = driver_->monkeyCounts();
         EXPECT_EQ(counts.events, o.monkeyEvents);
         EXPECT_GT(counts.onStage, 0);
         EXPECT_GT(counts.entries, 1) << "random taps reach Menu or the back key now and then";
         std::printf(
-            "%s monkey: seed %u, %ld events, %ld on the stage, %d entries, %.0f game s, %llu frames\n",
-            stageClass.c_str(), o.seed, counts.events, counts.onStage, counts.entries, driver_->gameTime(),
-            frames);
+            "%s monkey: seed %u, %d fingers, %ld events, %ld on the stage, %d entries, %.0f game s, "
+            "%llu frames, rest %s\n",
+            stageClass.c_str(), o.seed, o.monkeyFingers, counts.events, counts.onStage, counts.entries,
+            driver_->gameTime(), frames, rest.holds() ? "clear" : "HELD");
         EXPECT_EQ(driver_->shutdown(), 0);
     }
 

@@ -146,19 +146,36 @@ bool SdlPlatform::pollEvent(PlatformEvent& out) {
                 out = PlatformEvent{PlatformEvent::Kind::Quit, 0, 0, mouseHeld_};
                 return true;
             case SDL_MOUSEBUTTONDOWN:
+                // SDL's mouse copy of a finger: the finger event itself is delivered.
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button != SDL_BUTTON_LEFT) break;
                 mouseHeld_ = true;
                 out = PlatformEvent{PlatformEvent::Kind::MouseDown, e.button.x, e.button.y, true};
                 return true;
             case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button != SDL_BUTTON_LEFT) break;
                 mouseHeld_ = false;
                 out = PlatformEvent{PlatformEvent::Kind::MouseUp, e.button.x, e.button.y, false};
                 return true;
             case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 out = PlatformEvent{PlatformEvent::Kind::MouseMove, e.motion.x, e.motion.y,
                                     (e.motion.state & SDL_BUTTON_LMASK) != 0};
                 return true;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger places are fractions of the window.
+                int w = options_.width, h = options_.height;
+                if (window_) SDL_GetWindowSize(window_, &w, &h);
+                const PlatformEvent::Kind kind = e.type == SDL_FINGERDOWN ? PlatformEvent::Kind::FingerDown
+                                                 : e.type == SDL_FINGERUP ? PlatformEvent::Kind::FingerUp
+                                                                          : PlatformEvent::Kind::FingerMove;
+                out = PlatformEvent{kind, int(e.tfinger.x * float(w)), int(e.tfinger.y * float(h)),
+                                    e.type != SDL_FINGERUP, static_cast<long long>(e.tfinger.fingerId)};
+                return true;
+            }
             case SDL_KEYDOWN: {
                 const SDL_Keycode k = e.key.keysym.sym;
                 if (e.key.repeat == 0 && (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK)) {

@@ -48,11 +48,17 @@ struct PlatformEvent {
         Quit,
         FocusLost,
         FocusGained,
+        // A touchscreen finger (not the mouse SDL makes of it): `finger` is
+        // SDL's id for it, x and y are window pixels.
+        FingerDown,
+        FingerMove,
+        FingerUp,
     };
     Kind kind = Kind::Quit;
     int x = 0;
     int y = 0;
     bool buttonHeld = false;
+    long long finger = 0;
 };
 
 class SdlPlatform {

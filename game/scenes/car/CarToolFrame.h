@@ -64,6 +64,7 @@ public:
     // The tool in the finger, -1 when none; tools count from 0 in panel
     // order.
     int heldTool() const { return rack_.held() - 1; }
+    std::string heldForTouch() const override { return rack_.heldDescription(); }
     eng::Sprite* icon(int i) const { return step(i).icon(); }
     eng::Sprite* useTool(int i) const { return step(i).tool(); }
     const eng::Vec2& iconHome(int i) const { return step(i).setup().home; }

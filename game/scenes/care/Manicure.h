@@ -52,6 +52,7 @@ public:
 
     // For tests and tools; numbers count from 1 like the level's own.
     int heldTool() const { return rack_.held(); }
+    std::string heldForTouch() const override { return rack_.heldDescription(); }
     int stepCount() const { return stepCount_; }
     const kit::ToolStep* step(int tool) const { return rack_.step(tool); }
     eng::Sprite* hand() const { return hand_; }

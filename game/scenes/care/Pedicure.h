@@ -51,6 +51,7 @@ public:
 
     // For tests and tools; toes count from 1.
     int heldTool() const { return rack_.held(); }
+    std::string heldForTouch() const override { return rack_.heldDescription(); }
     int stepCount() const { return stepCount_; }
     const kit::ToolStep* step(int tool) const { return rack_.step(tool); }
     bool ripped(int i) const { return i >= 1 && i <= kToeCount && ripped_[size_t(i - 1)]; }

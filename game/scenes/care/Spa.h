@@ -125,6 +125,7 @@ public:
     const SpaLook& look() const { return look_; }
     int page() const { return page_; }
     int heldTool() const { return rack_.held(); }
+    std::string heldForTouch() const override { return rack_.heldDescription(); }
     bool flag(int k) const { return k >= 0 && k < kFlagCount && flags_[size_t(k)]; }
     int flagSum() const;
     int coverage() const { return canvas_.coverage(); }

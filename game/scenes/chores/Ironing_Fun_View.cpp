@@ -179,6 +179,13 @@ Rect Ironing_Fun_View::shelfZone() { return kShelfZone; }
 
 // ---- touches ----
 
+std::string Ironing_Fun_View::heldForTouch() const {
+    if (ironHeld_) return "the iron";
+    if (draggedCopy_ != kNoCloth) return "a cloth from the board";
+    if (draggedPile_ != kNoCloth) return "a cloth from the pile";
+    return std::string();
+}
+
 bool Ironing_Fun_View::onTouchesBegan(Touch* touch, Event*) {
     if (!beginTouch(touch)) return true;
     const Vec2& p = touchPoint();

@@ -56,6 +56,7 @@ public:
     int draggedPileCloth() const { return draggedPile_; }
     int draggedBoardCopy() const { return draggedCopy_; }
     bool isIronHeld() const { return ironHeld_; }
+    std::string heldForTouch() const override;
     bool isFoldMode() const { return foldMode_; }
     int shelfCounter() const { return shelfCounter_; }
 

@@ -342,6 +342,11 @@ void ToolRack::move(int touchId, const Vec2& point) {
     clear();
 }
 
+std::string ToolRack::heldDescription() const {
+    if (held_ == 0) return std::string();
+    return "tool " + std::to_string(held_) + " for touch " + std::to_string(owner_);
+}
+
 bool ToolRack::end(int touchId) {
     for (auto it = ringing_.begin(); it != ringing_.end();) {
         if (it->touchId != touchId) {

@@ -246,6 +246,8 @@ public:
     int held() const { return held_; }
     ToolStep* heldStep() const;
     bool ownedBy(int touchId) const { return held_ != 0 && owner_ == touchId; }
+    // "tool N for touch T" while a tool is held, else empty.
+    std::string heldDescription() const;
 
     // Tries the steps in the order they were added; true when one is picked.
     // Nothing happens while a tool is held.

@@ -127,6 +127,11 @@ public:
     bool isNavigationLocked() const;
     void lockNavigation();
 
+    // What the scene still keeps for a finger (a tool in the hand, a drag
+    // under way), in a few words; empty when nothing. Read-only, for the
+    // host's check that no held state outlives its touch.
+    virtual std::string heldForTouch() const { return std::string(); }
+
     const eng::Vec2& touchPoint() const { return touchPoint_; }
     eng::Sprite* getMenuButton() const { return menuButton_; }
     eng::Sprite* getNextButton() const { return nextButton_; }
