@@ -339,7 +339,13 @@ void Driver::run() {
         if ((hasScript_ || hasMonkey_) && reachedEnd() && !isEnded()) rest_ = restCheck();
     };
     if (options_.headless) {
-        while (!isEnded() && !reachedEnd()) frame(kFixedFrame);
+        // SDL turns SIGINT and SIGTERM into a quit event, which only a look at
+        // the queue notices; once a game second is often enough, and the run
+        // then ends as a closed window does, report and all.
+        for (unsigned long n = 1; !isEnded() && !reachedEnd(); ++n) {
+            frame(kFixedFrame);
+            if (n % 60 == 0 && platform_->quitRequested()) windowClosed_ = true;
+        }
         checkRest();
         return;
     }

@@ -597,6 +597,25 @@ TEST(Driver, ScriptRunsToItsEndPlusASecondAndSavesItsScreenshots) {
     EXPECT_TRUE(fs::exists(o.reportPath));
 }
 
+// SIGINT and SIGTERM reach SDL as a quit event: a headless run stops on it
+// within a game second and still writes its report.
+TEST(Driver, AHeadlessRunStopsWhenAskedToQuit) {
+    Driver::Options o = headless("quit");
+    o.seconds = 3600.0;
+    o.reportPath = o.dataDir + "/report.json";
+    Driver d(o);
+    ASSERT_TRUE(d.start()) << d.error();
+    d.stepFrames(3);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    d.run();
+    EXPECT_LE(d.gameTime(), 1.1);
+    EXPECT_TRUE(d.isEnded());
+    EXPECT_EQ(d.shutdown(), 0);
+    EXPECT_TRUE(fs::exists(o.reportPath));
+}
+
 TEST(Driver, RunsAgainFromFreshStateAfterShutdown) {
     Driver::Options o = headless("again");
     Driver d(o);

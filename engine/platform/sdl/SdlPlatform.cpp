@@ -137,6 +137,12 @@ void SdlPlatform::shutdown() {
 
 const char* SdlPlatform::name() const { return device_ ? device_->name() : "none"; }
 
+bool SdlPlatform::quitRequested() {
+    if (!videoInit_) return false;
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
 bool SdlPlatform::pollEvent(PlatformEvent& out) {
     if (!videoInit_) return false;
     SDL_Event e;

@@ -89,6 +89,9 @@ public:
     // Takes the next event the host cares about; false when the queue is
     // empty. Other SDL events are dropped.
     bool pollEvent(PlatformEvent& out);
+    // Whether the program was asked to stop (SIGINT, SIGTERM, a closed
+    // window), leaving every other event queued for pollEvent.
+    bool quitRequested();
 
 private:
     bool createWindowAndRenderer();
