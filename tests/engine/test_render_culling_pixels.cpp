@@ -6,15 +6,13 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/base/Ref.h"
-#include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/run/Director.h"
-#include "engine/run/GLView.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/RenderQueue.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "tests/engine/headless_stage.h"
 
 namespace eng {
 namespace {
@@ -59,38 +57,19 @@ Image blob(int w, int h) {
     return img;
 }
 
-class CulledPixels : public ::testing::Test {
+class CulledPixels : public ::testing::Test, protected HeadlessStage {
 protected:
     void SetUp() override {
-        Director::reset();
-        WindowOptions options;
-        options.width = kWinW;
-        options.height = kWinH;
-        options.headless = true;
-        ASSERT_TRUE(platform_.init(options)) << "headless SDL platform did not start";
-        Director* d = Director::getInstance();
-        view_ = GLView::create("culling", kWinW, kWinH);
         // Design points are not pixels: 400x300 onto 320x240.
-        view_->setDesignResolutionSize(400, 300, ResolutionPolicy::EXACT_FIT);
-        d->setOpenGLView(view_.get());
-        d->setGraphics(platform_.device(), platform_.codec(), platform_.fonts());
-        scene_ = Scene::create();
-        d->runWithScene(scene_);
+        ASSERT_NO_FATAL_FAILURE(openStage("culling", kWinW, kWinH, 400, 300));
         // The tally is for all queues: what tests before drew is not ours.
         RenderQueue::takeTally();
     }
     void TearDown() override {
         RenderQueue::setCullingForAll(true);
-        Director::reset();
-        view_.reset();
-        platform_.shutdown();
+        closeStage();
     }
-    Sprite* sprite(const Image& img) {
-        Texture* tex = platform_.device()->createTexture(img);
-        Sprite* s = Sprite::createWithTexture(tex);
-        tex->release();
-        return s;
-    }
+    Sprite* sprite(const Image& img) { return spriteOf(img); }
     Image picture() {
         Director::getInstance()->render();
         return platform_.device()->readPixels();
@@ -101,10 +80,6 @@ protected:
         for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) n += a.rgba[i] != b.rgba[i];
         return n;
     }
-
-    SdlPlatform platform_;
-    RefPtr<GLView> view_;
-    Scene* scene_ = nullptr;
 };
 
 TEST_F(CulledPixels, ABusySceneLooksTheSameWithCullingAndWithout) {

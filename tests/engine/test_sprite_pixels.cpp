@@ -12,6 +12,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "tests/engine/headless_stage.h"
 
 namespace eng {
 namespace {
@@ -44,29 +45,10 @@ const Color4B kBlack(0, 0, 0, 255);
 const Color4B kRed(255, 0, 0, 255);
 const Color4B kGreen(0, 255, 0, 255);
 
-class SpritePixels : public ::testing::Test {
+class SpritePixels : public ::testing::Test, protected HeadlessStage {
 protected:
-    void SetUp() override {
-        Director::reset();
-        WindowOptions options;
-        options.width = kWinW;
-        options.height = kWinH;
-        options.headless = true;
-        ASSERT_TRUE(platform_.init(options)) << "headless SDL platform did not start";
-        Director* d = Director::getInstance();
-        view_ = GLView::create("pixels", kWinW, kWinH);
-        view_->setDesignResolutionSize(kDesignW, kDesignH, ResolutionPolicy::EXACT_FIT);
-        d->setOpenGLView(view_.get());
-        d->setGraphics(platform_.device(), platform_.codec(), platform_.fonts());
-        scene_ = Scene::create();
-        d->runWithScene(scene_);
-    }
-    void TearDown() override {
-        // Textures go back to the device before it closes.
-        Director::reset();
-        view_.reset();
-        platform_.shutdown();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(openStage("pixels", kWinW, kWinH, kDesignW, kDesignH)); }
+    void TearDown() override { closeStage(); }
     Image frame() {
         Director::getInstance()->mainLoop(1.0f / 60.0f);
         return platform_.device()->readPixels();
@@ -83,15 +65,8 @@ protected:
             img.rgba[i + 2] = c.b;
             img.rgba[i + 3] = c.a;
         }
-        Texture* tex = platform_.device()->createTexture(img);
-        Sprite* s = Sprite::createWithTexture(tex);
-        tex->release();
-        return s;
+        return spriteOf(img);
     }
-
-    SdlPlatform platform_;
-    RefPtr<GLView> view_;
-    Scene* scene_ = nullptr;
 };
 
 TEST_F(SpritePixels, ASpriteLandsWhereItsPositionSays) {
