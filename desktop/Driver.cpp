@@ -531,6 +531,9 @@ void Driver::move(const eng::Vec2& windowPx, int finger) {
 void Driver::release(const eng::Vec2& windowPx, int finger) {
     const auto it = fingersDown_.find(finger);
     if (!started_ || it == fingersDown_.end()) return;
+    // The point may be the finger's own entry (a lift of every finger, a
+    // press that finds its finger still down): keep it past the erase.
+    const eng::Vec2 at = windowPx;
     fingersDown_.erase(it);
     for (auto t = touches_.rbegin(); t != touches_.rend(); ++t) {
         if (t->finger == finger && t->up < 0) {
@@ -538,7 +541,7 @@ void Driver::release(const eng::Vec2& windowPx, int finger) {
             break;
         }
     }
-    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(finger, windowPx);
+    eng::Director::getInstance()->getEventDispatcher()->dispatchTouchEnded(finger, at);
 }
 
 std::vector<int> Driver::fingersDown() const {
